@@ -1,0 +1,50 @@
+// Day count and weekday: days from a fixed origin under the four-year leap rule,
+// reduced modulo 7. Every value is a whole number below 2^24, so exact.
+
+#include "DayCount.hpp"
+
+#include "DateValidation.hpp"
+
+namespace kalendo {
+namespace {
+
+constexpr WorkingValue DaysPerYear = 365;
+constexpr WorkingValue LastMonthBeforeLeapDay = 2;
+constexpr std::int32_t DaysPerWeek = 7;
+
+// A truncated quotient is one too high when the remainder goes against the divisor.
+bool needsFloorStep(std::int32_t Remainder, std::int32_t Divisor) {
+    return Remainder != 0 && (Remainder < 0) != (Divisor < 0);
+}
+
+}  // namespace
+
+std::int32_t floorQuotient(std::int32_t Dividend, std::int32_t Divisor) {
+    const std::int32_t Quotient = int32Quotient(Dividend, Divisor);
+    return needsFloorStep(int32Remainder(Dividend, Divisor), Divisor) ? Quotient - 1 : Quotient;
+}
+
+std::int32_t floorRemainder(std::int32_t Dividend, std::int32_t Divisor) {
+    const std::int32_t Remainder = int32Remainder(Dividend, Divisor);
+    return needsFloorStep(Remainder, Divisor) ? Remainder + Divisor : Remainder;
+}
+
+void countDays(ProgramValues& Values) {
+    const DateFields& Fields = Values.Fields;
+    const WorkingValue YearsBefore = roundToSingle(subtractValues(Fields.Year, 1));  // [-1, 9998]
+    Values.DayCount = roundToSingle(multiplyValues(YearsBefore, DaysPerYear));  // [-365, 3649270]
+    // Leap days of the years before; for the year 0 that is -1, not 0.
+    Values.DayCount = roundToSingle(
+        addValues(Values.DayCount, floorQuotient(toInt32Rounded(YearsBefore), LeapCycle)));
+    const WorkingValue AfterLeapDay =
+        truthOf(compareValues(Fields.Month, LastMonthBeforeLeapDay) == Comparison::Greater);
+    if (isTrue(truthAnd(AfterLeapDay, Values.LeapFlag))) {
+        Values.DayCount = roundToSingle(addValues(Values.DayCount, 1));
+    }
+    Values.DayCount = roundToSingle(addValues(Values.DayCount, Values.MonthOffset));
+    Values.DayCount = roundToSingle(addValues(Values.DayCount, Fields.Day));  // [-365, 3652134]
+    Values.WeekdayIndex =
+        roundToSingle(floorRemainder(toInt32Rounded(Values.DayCount), DaysPerWeek));  // [0, 6]
+}
+
+}  // namespace kalendo

@@ -1,0 +1,70 @@
+// The program's single pass.
+
+#include "MainRoutine.hpp"
+
+#include "ConsoleChannel.hpp"
+#include "DateValidation.hpp"
+#include "DayCount.hpp"
+#include "ProgramValues.hpp"
+#include "ResultSentence.hpp"
+#include "Screens.hpp"
+
+#include <algorithm>
+#include <span>
+
+namespace kalendo {
+namespace {
+
+constexpr std::string_view ConsoleName = "cons:";
+constexpr std::int16_t ConsoleNumber = 1;
+constexpr auto ConsoleMode = static_cast<std::int16_t>(OpenMode::Output);
+constexpr std::string_view HelpRequest = "/H";
+
+void openConsole() {
+    ConsoleChannel::open(ConsoleName, ConsoleNumber, DefaultRecordLength, ConsoleMode);
+}
+
+void writeBlock(std::span<const std::string_view> Lines) {
+    openConsole();
+    for (const std::string_view Line : Lines) {
+        ConsoleChannel::writeLine(ConsoleNumber, Line);
+    }
+    ConsoleChannel::close({ConsoleNumber});
+}
+
+}  // namespace
+
+std::string normalizeArgument(std::string_view CommandTail) {
+    const std::size_t Start = std::min(CommandTail.find_first_not_of(' '), CommandTail.size());
+    const std::string_view Kept =
+        CommandTail.substr(Start, CommandTail.find_first_of({"\r\0", 2}, Start) - Start);
+    std::string Argument(Kept);
+    std::transform(Argument.begin(), Argument.end(), Argument.begin(), [](char Byte) {
+        return Byte >= 'a' && Byte <= 'z' ? static_cast<char>(Byte - ('a' - 'A')) : Byte;
+    });
+    return Argument;
+}
+
+void answerQuery(std::string_view CommandTail) {
+    ProgramValues Values;
+    Values.ArgumentText = normalizeArgument(CommandTail);
+    validateDate(Values);
+
+    const bool HelpWanted = Values.ArgumentText.empty() || Values.ArgumentText == HelpRequest;
+    if (isTrue(Values.ValidFlag)) {
+        countDays(Values);
+        openConsole();
+        buildResultLine(Values);
+        ConsoleChannel::writeLine(ConsoleNumber, SpacerLine);
+        ConsoleChannel::writeLine(ConsoleNumber, Values.ResultLine.view());
+        ConsoleChannel::close({ConsoleNumber});
+    }
+    if (!isTrue(Values.ValidFlag) && !HelpWanted) {
+        writeBlock(ErrorBlock);
+    }
+    if (HelpWanted) {
+        writeBlock(HelpScreen);
+    }
+}
+
+}  // namespace kalendo

@@ -1,0 +1,60 @@
+#pragma once
+// The fixed screens: the error block and the help screen, line by line.
+
+#include <array>
+#include <string_view>
+
+namespace kalendo {
+
+// Every block opens with a spacer line of one blank, not an empty line.
+constexpr std::string_view SpacerLine = " ";
+
+constexpr std::array<std::string_view, 4> ErrorBlock{
+    SpacerLine,
+    "Date Entered is NOT Valid.",
+    SpacerLine,
+    "Enter KALENDO /H for help.",
+};
+
+constexpr std::array<std::string_view, 23> HelpScreen{
+    SpacerLine,
+    "KALENDO - Version 1.1                            (c) The KALENDO project",
+    SpacerLine,
+    "KALENDO will return the day of the week for a given date.",
+    SpacerLine,
+    "Any date between January 1, 0001 - December 31, 9999 are valid dates.",
+    SpacerLine,
+    "Syntax -             KALENDO mm[/]dd[/]yyyy",
+    "where -    mm = 2 digit month code  (ex. 01 = January, 10 = October, etc.)",
+    "           dd = 2 digit day code (ex. 01 = 1st  10 = Tenth, etc.)",
+    "           yyyy = 4 digit year code ( ex. 0001, 1880, 1990, 3340, etc.)",
+    "           [/] = Any valid seperator (ex. /  ,  .  '  ;  :  -)",
+    SpacerLine,
+    "               ***NOTE*** LEADING ZEROS MUST BE INCLUDED!!!",
+    SpacerLine,
+    " EXAMPLE -         C:>KALENDO 05/02/1990",
+    " returns -            May 2, 1990 is a Wednesday.",
+    SpacerLine,
+    " NOTE -            C:>KALENDO /H",
+    " returns -            [THIS HELP SCREEN]",
+    SpacerLine,
+    "          Written by the KALENDO project; free to use and share.",
+    "                           The KALENDO project",
+};
+
+// The screen's layout: the credit lines keep their widths, and with its line
+// ends the whole screen is 897 bytes.
+template <std::size_t Count>
+constexpr std::size_t screenBytes(const std::array<std::string_view, Count>& Lines) {
+    std::size_t Bytes = 0;
+    for (const std::string_view Line : Lines) {
+        Bytes += Line.size() + 2;
+    }
+    return Bytes;
+}
+static_assert(HelpScreen[1].size() == 72 && HelpScreen[21].size() == 64 &&
+              HelpScreen[22].size() == 46);
+static_assert(screenBytes(HelpScreen) == 897);
+static_assert(screenBytes(ErrorBlock) == 62);
+
+}  // namespace kalendo

@@ -1,0 +1,117 @@
+// The console output channel.
+
+#include "ConsoleChannel.hpp"
+
+#include "Platform.hpp"
+#include "RunTimeError.hpp"
+
+#include <algorithm>
+#include <span>
+
+namespace kalendo {
+namespace {
+
+constexpr std::size_t DeviceNameLength = 4;
+constexpr char DeviceMark = ':';
+constexpr std::uint8_t UnlimitedWidth = 255;
+constexpr std::uint16_t HighestChannelNumber = 255;
+constexpr std::string_view LineEnd = "\r\n";
+
+std::array<ConsoleChannel, ChannelTableSize> ChannelTable{};
+
+char upperCase(char Byte) {
+    return Byte >= 'a' && Byte <= 'z' ? static_cast<char>(Byte - 0x20) : Byte;
+}
+
+// Negative numbers count as numbers above 255, as the 16-bit word would.
+bool isChannelNumber(std::int16_t Number) {
+    return static_cast<std::uint16_t>(Number) <= HighestChannelNumber;
+}
+
+ConsoleChannel* findOpen(std::int16_t Number) {
+    auto* const Entry =
+        std::find_if(ChannelTable.begin(), ChannelTable.end(), [&](const ConsoleChannel& Channel) {
+            return Channel.Number != 0 && Channel.Number == Number;
+        });
+    return Entry == ChannelTable.end() ? nullptr : &*Entry;
+}
+
+}  // namespace
+
+DeviceCode matchDeviceName(std::string_view Name) {
+    if (Name.size() <= DeviceNameLength || Name[DeviceNameLength] != DeviceMark) {
+        return DeviceCode::DiskFile;
+    }
+    for (std::size_t Device = 0; Device < DeviceNames.size(); ++Device) {
+        if (std::equal(DeviceNames[Device].begin(), DeviceNames[Device].end(), Name.begin(),
+                       [](char Wanted, char Given) { return Wanted == upperCase(Given); })) {
+            return static_cast<DeviceCode>(Device);
+        }
+    }
+    return DeviceCode::DiskFile;
+}
+
+void ConsoleChannel::open(std::string_view Name, std::int16_t Number, std::int16_t RecordLength,
+                          std::int16_t Mode) {
+    if (!isChannelNumber(Number) || Name.empty()) {
+        raiseRunTimeError(BadChannelNumberError);
+    }
+    const DeviceCode Device = matchDeviceName(Name);
+    if (Number == 0) {
+        raiseRunTimeError(BadChannelNumberError);
+    }
+    if (findOpen(Number) != nullptr) {
+        raiseRunTimeError(ChannelAlreadyOpenError);
+    }
+    if (RecordLength != DefaultRecordLength && RecordLength <= 0) {
+        raiseRunTimeError(BadArgumentError);
+    }
+    if (Device == DeviceCode::Console && Mode != static_cast<std::int16_t>(OpenMode::Output)) {
+        raiseRunTimeError(BadChannelModeError);
+    }
+    // The program opens no file and reaches no device but the console.
+    if (Device != DeviceCode::Console) {
+        raiseRunTimeError(DeviceUnavailableError);
+    }
+    auto* const Free =
+        std::find_if(ChannelTable.begin(), ChannelTable.end(),
+                     [](const ConsoleChannel& Channel) { return Channel.Number == 0; });
+    if (Free == ChannelTable.end()) {
+        raiseRunTimeError(NoRoomForChannelError);
+    }
+    *Free = {static_cast<std::uint8_t>(Number), OpenMode::Output, Device, UnlimitedWidth};
+}
+
+void ConsoleChannel::writeLine(std::int16_t Number, std::string_view Text) {
+    const ConsoleChannel* Channel = isChannelNumber(Number) ? findOpen(Number) : nullptr;
+    if (Channel == nullptr) {
+        raiseRunTimeError(BadChannelNumberError);
+    }
+    if (Channel->Mode != OpenMode::Output) {
+        raiseRunTimeError(BadChannelModeError);
+    }
+    writeStandardOutput({Text, LineEnd});
+}
+
+void ConsoleChannel::close(std::initializer_list<std::int16_t> Numbers) {
+    for (ConsoleChannel& Channel : ChannelTable) {
+        if (Numbers.size() == 0 ||
+            std::find(Numbers.begin(), Numbers.end(), Channel.Number) != Numbers.end()) {
+            Channel.Number = 0;
+        }
+    }
+}
+
+void writeStandardOutput(std::initializer_list<std::string_view> Pieces) {
+    switch (platform::writePieces(platform::StandardStream::Output,
+                                  std::span(Pieces.begin(), Pieces.size()))) {
+    case platform::WriteOutcome::Written:
+        return;
+    case platform::WriteOutcome::DiskFull:
+        raiseRunTimeError(DiskFullError);
+    case platform::WriteOutcome::Failed:
+        raiseRunTimeError(DeviceFailureError);
+    }
+}
+
+}  // namespace kalendo

@@ -1,0 +1,63 @@
+#pragma once
+// The console output channel: every line the program writes leaves through it.
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+
+namespace kalendo {
+
+// Devices a channel name can select; any other name is a disk file.
+enum class DeviceCode : std::uint8_t {
+    Keyboard,
+    Screen,
+    Console,
+    Serial1,
+    Serial2,
+    Printer1,
+    Printer2,
+    Printer3,
+    Pipe,
+    DiskFile
+};
+
+// The four-letter device names, in the order they are tried.
+constexpr std::array<std::string_view, 9> DeviceNames{"KYBD", "SCRN", "CONS", "COM1", "COM2",
+                                                      "LPT1", "LPT2", "LPT3", "PIPE"};
+
+// The device Name selects: four letters in any case, then a colon, then anything.
+DeviceCode matchDeviceName(std::string_view Name);
+
+enum class OpenMode : std::int16_t { Input = 1, Output = 2 };
+
+// Passed as the record length to take the device's own.
+constexpr std::int16_t DefaultRecordLength = -1;
+
+// How many channels can be open at once.
+constexpr std::size_t ChannelTableSize = 16;
+
+// One open channel. On the console it holds no system handle.
+struct ConsoleChannel {
+    std::uint8_t Number;  // 0 marks a free entry of the channel table
+    OpenMode Mode;
+    DeviceCode Device;
+    std::uint8_t LineWidth;  // 255: no line is ever broken
+
+    // Opens channel Number on the device that Name selects; raises 52, 55, 5, 54, 68 or 7.
+    static void open(std::string_view Name, std::int16_t Number, std::int16_t RecordLength,
+                     std::int16_t Mode);
+
+    // Writes Text, then CR LF, on the open channel Number; raises 52 or 54, or 61 or 57
+    // when the system refuses the bytes.
+    static void writeLine(std::int16_t Number, std::string_view Text);
+
+    // Closes the listed channels, passing over any not open; an empty list closes all.
+    static void close(std::initializer_list<std::int16_t> Numbers);
+};
+
+// Hands Pieces to standard output as one write; raises 61 for a full disk, 57 for any
+// other refusal.
+void writeStandardOutput(std::initializer_list<std::string_view> Pieces);
+
+}  // namespace kalendo

@@ -1,0 +1,102 @@
+// The numeric model.
+
+#include "NumericModel.hpp"
+
+#include "RunTimeError.hpp"
+
+#include <cmath>
+
+namespace kalendo {
+namespace {
+
+// Halfway between the largest finite single and 2^128: from here up, and at a
+// tie, rounding to a 24-bit significand gives 2^128, which overflows.
+constexpr Intermediate OverflowThreshold = 0x1.ffffffp127;
+
+// 2^31 and -2^31: the open upper and closed lower bounds of the 32-bit range.
+constexpr WorkingValue Int32UpperBound = 2147483648.0F;
+constexpr WorkingValue Int32LowerBound = -2147483648.0F;
+
+std::uint32_t magnitudeOf(std::int32_t Value) {
+    const auto Bits = static_cast<std::uint32_t>(Value);
+    return Value < 0 ? 0U - Bits : Bits;
+}
+
+std::int32_t withSign(std::uint32_t Magnitude, bool Negative) {
+    return static_cast<std::int32_t>(Negative ? 0U - Magnitude : Magnitude);
+}
+
+// An infinite result of finite operands is an overflow; a not-a-number result
+// of operands that are numbers is an invalid operation.
+Intermediate checked(Intermediate Result, Intermediate Left, Intermediate Right) {
+    const bool FiniteOperands = std::isfinite(Left) && std::isfinite(Right);
+    const bool NumberOperands = !std::isnan(Left) && !std::isnan(Right);
+    if ((std::isinf(Result) && FiniteOperands) || (std::isnan(Result) && NumberOperands)) {
+        raiseRunTimeError(OverflowError);
+    }
+    return Result;
+}
+
+}  // namespace
+
+WorkingValue roundToSingle(Intermediate Value) {
+    if (!(std::fabs(Value) < OverflowThreshold)) {  // a not-a-number fails here too
+        raiseRunTimeError(OverflowError);
+    }
+    return static_cast<WorkingValue>(Value);
+}
+
+Comparison compareValues(WorkingValue Left, WorkingValue Right) {
+    if (Left < Right) {
+        return Comparison::Less;
+    }
+    return Left == Right ? Comparison::Equal : Comparison::Greater;
+}
+
+std::int32_t toInt32Rounded(WorkingValue Value) {
+    const WorkingValue Whole = std::nearbyint(Value);  // the current mode: nearest, ties to even
+    if (!(Whole >= Int32LowerBound && Whole < Int32UpperBound)) {
+        raiseRunTimeError(OverflowError);
+    }
+    return static_cast<std::int32_t>(Whole);
+}
+
+std::int32_t int32Quotient(std::int32_t Dividend, std::int32_t Divisor) {
+    if (Divisor == 0) {
+        raiseRunTimeError(DivisionByZeroError);
+    }
+    return withSign(magnitudeOf(Dividend) / magnitudeOf(Divisor), (Dividend < 0) != (Divisor < 0));
+}
+
+std::int32_t int32Remainder(std::int32_t Dividend, std::int32_t Divisor) {
+    if (Divisor == 0) {
+        raiseRunTimeError(DivisionByZeroError);
+    }
+    return withSign(magnitudeOf(Dividend) % magnitudeOf(Divisor), Dividend < 0);
+}
+
+Intermediate addValues(Intermediate Left, Intermediate Right) {
+    return checked(Left + Right, Left, Right);
+}
+
+Intermediate subtractValues(Intermediate Left, Intermediate Right) {
+    return checked(Left - Right, Left, Right);
+}
+
+Intermediate multiplyValues(Intermediate Left, Intermediate Right) {
+    return checked(Left * Right, Left, Right);
+}
+
+WorkingValue truthAnd(WorkingValue Left, WorkingValue Right) {
+    return roundToSingle(toInt32Rounded(Left) & toInt32Rounded(Right));
+}
+
+WorkingValue truthNot(WorkingValue Value) {
+    return roundToSingle(~toInt32Rounded(Value));
+}
+
+bool isTrue(WorkingValue Value) {
+    return compareValues(Value, FalseValue) != Comparison::Equal;
+}
+
+}  // namespace kalendo

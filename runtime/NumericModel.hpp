@@ -1,0 +1,63 @@
+#pragma once
+// The numeric model: single-precision working values, wider intermediates, and
+// the 32-bit integer operations, with their faults raised as run-time errors.
+
+#include <cfloat>
+#include <cstdint>
+#include <limits>
+
+namespace kalendo {
+
+// Every numeric variable and constant of the program.
+using WorkingValue = float;
+static_assert(std::numeric_limits<WorkingValue>::is_iec559 && sizeof(WorkingValue) == 4);
+
+// Arithmetic results before they are stored. A 64-bit significand matches the
+// double rounding of the original unit exactly; where long double is narrower,
+// double is exact for every value this program computes.
+#if LDBL_MANT_DIG == 64
+using Intermediate = long double;
+#else
+using Intermediate = double;
+#endif
+
+// Truth values: -1 for true, 0 for false.
+constexpr WorkingValue TrueValue = -1.0F;
+constexpr WorkingValue FalseValue = 0.0F;
+
+enum class Comparison : std::int8_t { Less = -1, Equal = 0, Greater = 1 };
+
+// Rounds Value to single precision, ties to even; raises 6 above the largest
+// finite magnitude. Denormal results are kept.
+WorkingValue roundToSingle(Intermediate Value);
+
+// Exact comparison; zeros of either sign are equal.
+Comparison compareValues(WorkingValue Left, WorkingValue Right);
+
+// Nearest whole number, ties to even; raises 6 outside [-2147483648, 2147483647].
+std::int32_t toInt32Rounded(WorkingValue Value);
+
+// Quotient truncated toward zero; raises 11 for a zero divisor.
+std::int32_t int32Quotient(std::int32_t Dividend, std::int32_t Divisor);
+
+// Remainder with the sign of the dividend; raises 11 for a zero divisor.
+std::int32_t int32Remainder(std::int32_t Dividend, std::int32_t Divisor);
+
+// Arithmetic on intermediates; each raises 6 on overflow or an invalid operation.
+Intermediate addValues(Intermediate Left, Intermediate Right);
+Intermediate subtractValues(Intermediate Left, Intermediate Right);
+Intermediate multiplyValues(Intermediate Left, Intermediate Right);
+
+// The truth value of Condition.
+constexpr WorkingValue truthOf(bool Condition) {
+    return Condition ? TrueValue : FalseValue;
+}
+
+// Truth values combined through their 32-bit forms.
+WorkingValue truthAnd(WorkingValue Left, WorkingValue Right);
+WorkingValue truthNot(WorkingValue Value);
+
+// A truth value is tested by comparing it with 0.
+bool isTrue(WorkingValue Value);
+
+}  // namespace kalendo

@@ -1,0 +1,46 @@
+#pragma once
+// The operating system beneath the run-time services. Each platform has its
+// own implementation, chosen when the program is linked.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kalendo::platform {
+
+enum class StandardStream : std::uint8_t { Input = 0, Output = 1, Error = 2 };
+
+enum class WriteOutcome : std::uint8_t { Written, DiskFull, Failed };
+
+// Keeps the process arguments for commandTail; called once, first thing in main.
+void keepProcessArguments(int ArgumentCount, char** Arguments);
+
+// The bytes typed after the program's name, as the system hands them over.
+std::string commandTail();
+
+// The rest of the first environment entry that begins with Prefix, if any.
+std::optional<std::string_view> environmentValue(std::string_view Prefix);
+
+// Makes the interrupt keys (Ctrl-C, Ctrl-Break) do nothing for the rest of the run.
+void ignoreInterruptKeys();
+
+// True when Stream is an interactive terminal.
+bool isConsole(StandardStream Stream);
+
+// Hands every byte of Pieces, in order, to Stream in one system call where the
+// system allows; returns once all are out or the system refused them.
+WriteOutcome writePieces(StandardStream Stream, std::span<const std::string_view> Pieces);
+
+// Discards pending keys, reads one key without echo and discards pending keys
+// again; the terminal is left as it was found, on every path.
+void waitForKey();
+
+// Ends the process with Status; runs no further program code.
+[[noreturn]] void exitProcess(int Status);
+
+// Distance of CodeAddress from the start of the executable's own image.
+std::uintptr_t imageOffset(const void* CodeAddress);
+
+}  // namespace kalendo::platform

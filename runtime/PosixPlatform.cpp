@@ -1,0 +1,216 @@
+// The operating system beneath the run-time services, on POSIX systems.
+
+#include "Platform.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <poll.h>
+#include <sys/uio.h>
+#include <termios.h>
+#include <unistd.h>
+
+extern "C" {
+// Set by the system's linker at the first byte of the executable's image.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
+extern const char __executable_start[];
+extern char** environ;  // NOLINT(readability-identifier-naming,readability-redundant-declaration)
+}
+
+namespace kalendo::platform {
+namespace {
+
+int KeptArgumentCount = 0;
+char** KeptArguments = nullptr;
+
+// The terminal settings in force before waitForKey changed them, for the
+// signal handler that puts them back.
+termios SavedTerminal{};
+volatile std::sig_atomic_t TerminalChanged = 0;
+
+// Keys typed before the prompt could be read are thrown away after this pause.
+constexpr timespec KeyPause{0, 50'000'000};  // 50 ms
+
+constexpr std::size_t MostPiecesPerWrite = 8;
+
+// A line up to this long is gathered and handed over with a single write.
+constexpr std::size_t GatherCapacity = 512;
+
+void restoreTerminal() {
+    if (TerminalChanged != 0) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &SavedTerminal);
+        TerminalChanged = 0;
+    }
+}
+
+// A hang-up or termination while the key is awaited must not leave the
+// terminal without echo: put it back, then end as the signal would have.
+extern "C" void restoreTerminalAndRaise(int Signal) {
+    restoreTerminal();
+    (void)std::signal(Signal, SIG_DFL);
+    (void)std::raise(Signal);
+}
+
+WriteOutcome outcomeOf(int Error) {
+    return Error == ENOSPC || Error == EDQUOT ? WriteOutcome::DiskFull : WriteOutcome::Failed;
+}
+
+// Waits until a descriptor opened without blocking can take more bytes.
+bool awaitWritable(int Descriptor) {
+    pollfd Waiting{Descriptor, POLLOUT, 0};
+    while (poll(&Waiting, 1, -1) < 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// One system call for the pieces: a single write where they were gathered into
+// one, writev otherwise.
+ssize_t handOver(int Descriptor, std::span<const iovec> Vector) {
+    return Vector.size() == 1 ? write(Descriptor, Vector[0].iov_base, Vector[0].iov_len)
+                              : writev(Descriptor, Vector.data(), static_cast<int>(Vector.size()));
+}
+
+// Hands over up to MostPiecesPerWrite pieces in one call, continuing after a
+// short write or an interruption until every byte is out.
+WriteOutcome writeVector(int Descriptor, std::span<const std::string_view> Pieces) {
+    std::array<iovec, MostPiecesPerWrite> Vector{};
+    std::array<char, GatherCapacity> Gathered{};
+    std::size_t Total = 0;
+    for (const std::string_view Piece : Pieces) {
+        Total += Piece.size();
+    }
+    std::size_t Count = 0;
+    if (Total <= Gathered.size()) {
+        char* End = Gathered.data();
+        for (const std::string_view Piece : Pieces) {
+            End = std::copy(Piece.begin(), Piece.end(), End);
+        }
+        Vector[Count++] = {Gathered.data(), Total};
+    } else {
+        for (const std::string_view Piece : Pieces) {
+            // writev only reads through the pointer.
+            Vector[Count++] = {const_cast<char*>(Piece.data()), Piece.size()};  // NOLINT
+        }
+    }
+    std::size_t First = 0;
+    while (First < Count) {
+        const ssize_t Written =
+            handOver(Descriptor, std::span(Vector).subspan(First, Count - First));
+        if (Written < 0) {
+            if (errno == EINTR ||
+                ((errno == EAGAIN || errno == EWOULDBLOCK) && awaitWritable(Descriptor))) {
+                continue;
+            }
+            return outcomeOf(errno);
+        }
+        auto Left = static_cast<std::size_t>(Written);
+        while (First < Count && Left >= Vector[First].iov_len) {
+            Left -= Vector[First++].iov_len;
+        }
+        if (First < Count) {
+            Vector[First].iov_base = static_cast<char*>(Vector[First].iov_base) + Left;
+            Vector[First].iov_len -= Left;
+        }
+    }
+    return WriteOutcome::Written;
+}
+
+}  // namespace
+
+void keepProcessArguments(int ArgumentCount, char** Arguments) {
+    KeptArgumentCount = ArgumentCount;
+    KeptArguments = Arguments;
+}
+
+// The arguments joined with one blank between them, as a shell would have typed them.
+std::string commandTail() {
+    std::string Tail;
+    for (int Index = 1; Index < KeptArgumentCount; ++Index) {
+        if (Index > 1) {
+            Tail += ' ';
+        }
+        Tail += KeptArguments[Index];
+    }
+    return Tail;
+}
+
+std::optional<std::string_view> environmentValue(std::string_view Prefix) {
+    for (char** Entry = environ; Entry != nullptr && *Entry != nullptr; ++Entry) {
+        const std::string_view Text(*Entry);
+        if (Text.starts_with(Prefix)) {
+            return Text.substr(Prefix.size());
+        }
+    }
+    return std::nullopt;
+}
+
+void ignoreInterruptKeys() {
+    (void)std::signal(SIGINT, SIG_IGN);
+}
+
+bool isConsole(StandardStream Stream) {
+    return isatty(static_cast<int>(Stream)) == 1;
+}
+
+WriteOutcome writePieces(StandardStream Stream, std::span<const std::string_view> Pieces) {
+    for (std::size_t First = 0; First < Pieces.size(); First += MostPiecesPerWrite) {
+        const auto Outcome =
+            writeVector(static_cast<int>(Stream),
+                        Pieces.subspan(First, std::min(MostPiecesPerWrite, Pieces.size() - First)));
+        if (Outcome != WriteOutcome::Written) {
+            return Outcome;
+        }
+    }
+    return WriteOutcome::Written;
+}
+
+void waitForKey() {
+    if (tcgetattr(STDIN_FILENO, &SavedTerminal) != 0) {
+        return;
+    }
+    struct sigaction Restoring {};
+    Restoring.sa_handler = restoreTerminalAndRaise;
+    sigemptyset(&Restoring.sa_mask);
+    struct sigaction OldHangUp {};
+    struct sigaction OldTerminate {};
+    sigaction(SIGHUP, &Restoring, &OldHangUp);
+    sigaction(SIGTERM, &Restoring, &OldTerminate);
+
+    // One key, unechoed, with Ctrl-C and the other control keys read as keys.
+    termios Raw = SavedTerminal;
+    Raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    Raw.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    Raw.c_cc[VMIN] = 1;
+    Raw.c_cc[VTIME] = 0;
+    TerminalChanged = 1;
+    tcsetattr(STDIN_FILENO, TCSANOW, &Raw);
+
+    nanosleep(&KeyPause, nullptr);
+    tcflush(STDIN_FILENO, TCIFLUSH);
+    char Key = 0;
+    while (read(STDIN_FILENO, &Key, 1) < 0 && errno == EINTR) {
+    }
+    tcflush(STDIN_FILENO, TCIFLUSH);
+
+    restoreTerminal();
+    sigaction(SIGHUP, &OldHangUp, nullptr);
+    sigaction(SIGTERM, &OldTerminate, nullptr);
+}
+
+void exitProcess(int Status) {
+    std::exit(Status);
+}
+
+std::uintptr_t imageOffset(const void* CodeAddress) {
+    return reinterpret_cast<std::uintptr_t>(CodeAddress) -            // NOLINT
+           reinterpret_cast<std::uintptr_t>(&__executable_start[0]);  // NOLINT
+}
+
+}  // namespace kalendo::platform

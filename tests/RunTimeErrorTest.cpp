@@ -1,0 +1,251 @@
+// The run-time error report and the end sequence after it, through the real
+// services in a process of their own.
+
+#include "ChildProcess.hpp"
+
+#include <cstring>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <regex>
+#include <sys/wait.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace kalendo::testing {
+namespace {
+
+struct ReportRow {
+    std::string Name;
+    std::string Code;  // as the probe reads it
+    std::string Pattern;
+};
+
+void PrintTo(const ReportRow& Row, std::ostream* Out) {
+    *Out << Row.Name;
+}
+
+class Report : public ::testing::TestWithParam<ReportRow> {};
+
+// With standard output to a file: CR LF, the line, CR LF, nothing more, status 255.
+TEST_P(Report, IsTheOneLineAndStatus255) {
+    const ReportRow& Row = GetParam();
+    const RunResult Result = runProgram(probePath(), {{Row.Code}, {}});
+    EXPECT_TRUE(std::regex_match(Result.Output, std::regex(Row.Pattern))) << Result.Output;
+    EXPECT_EQ(Result.Errors, "");
+    EXPECT_EQ(Result.ExitStatus, 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Report,
+    ::testing::Values(
+        ReportRow{"Overflow", "6", reportPattern("Error 06 occurred")},
+        ReportRow{"DivisionByZero", "11", reportPattern("Error 11 occurred")},
+        ReportRow{"HighestPrintable", "80", reportPattern("Error 80 occurred")},
+        ReportRow{"LowestPrintable", "2", reportPattern("Error 02 occurred")},
+        ReportRow{"One", "1", reportPattern("Unprintable error")},
+        ReportRow{"Eight", "8", reportPattern("Unprintable error")},
+        ReportRow{"AboveEighty", "81", reportPattern("Unprintable error")},
+        ReportRow{"Highest", "255", reportPattern("Unprintable error")},
+        ReportRow{"FirstInternal", "0x9000", reportPattern("Internal error")},
+        ReportRow{"LastInternalWithJoin", "0x93FF", reportPattern("Internal error")},
+        ReportRow{"FirstInternalWithoutJoin", "0x9400", reportPattern("Internal error", false)},
+        ReportRow{"LastInternalWithoutJoin", "0x97FF", reportPattern("Internal error", false)},
+        ReportRow{"FirstInternalWithoutLocation", "0x9800",
+                  reportPattern("Internal error", false, false)},
+        ReportRow{"LastInternal", "0xFFFF", reportPattern("Internal error", false, false)}),
+    [](const auto& Info) { return Info.param.Name; });
+
+TEST(Report, FollowsTheLinesAlreadyWritten) {
+    const RunResult Result = runProgram(probePath(), {{"6", "first", "second"}, {}});
+    EXPECT_TRUE(std::regex_match(
+        Result.Output, std::regex("first\r\nsecond\r\n" + reportPattern("Error 06 occurred"))))
+        << Result.Output;
+}
+
+// The location is an offset into the program's own image, so it does not move
+// with where the system loads it, and it lies inside the image.
+TEST(Report, LocationIsAnOffsetIntoTheImage) {
+    const auto location = [] {
+        const std::string Output = runProgram(probePath(), {{"6"}, {}}).Output;
+        std::smatch Match;
+        EXPECT_TRUE(std::regex_search(Output, Match, std::regex("([0-9A-F]{4}):([0-9A-F]{4})")));
+        return std::stoul(Match[1].str() + Match[2].str(), nullptr, 16);
+    };
+    const unsigned long First = location();
+    EXPECT_EQ(location(), First);
+    EXPECT_GT(First, 0UL);
+    EXPECT_LT(First, 0x1000000UL);
+}
+
+TEST(Report, AtTheConsoleWithInputRedirectedHasNoPrompt) {
+    // Standard output a terminal, standard input not: no prompt, no wait.
+    int Master = -1;
+    int Slave = -1;
+    ASSERT_EQ(openpty(&Master, &Slave, nullptr, nullptr, nullptr), 0);
+    const pid_t Child = fork();
+    if (Child == 0) {
+        const int Null = open("/dev/null", O_RDONLY);
+        dup2(Null, STDIN_FILENO);
+        dup2(Slave, STDOUT_FILENO);
+        execl(probePath().c_str(), probePath().c_str(), "6", nullptr);
+        _exit(127);
+    }
+    close(Slave);
+    int Status = 0;
+    waitpid(Child, &Status, 0);
+    std::string Output;
+    char Buffer[256];
+    pollfd Ready{Master, POLLIN, 0};
+    while (poll(&Ready, 1, 0) > 0 && (Ready.revents & POLLIN) != 0) {
+        const ssize_t Got = read(Master, Buffer, sizeof Buffer);
+        if (Got <= 0) {
+            break;
+        }
+        Output.append(Buffer, static_cast<std::size_t>(Got));
+    }
+    close(Master);
+    EXPECT_EQ(WEXITSTATUS(Status), 255);
+    EXPECT_EQ(Output.find("Hit any key"), std::string::npos) << Output;
+}
+
+// A pseudo-terminal on standard input and output, raw output so the bytes read
+// are the bytes written.
+class KeyPrompt : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(openpty(&Master, &Slave, nullptr, nullptr, nullptr), 0);
+        termios Settings{};
+        tcgetattr(Slave, &Settings);
+        Settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+        tcsetattr(Slave, TCSANOW, &Settings);
+        tcgetattr(Slave, &Before);
+    }
+    void TearDown() override {
+        close(Master);
+        if (Slave >= 0) {
+            close(Slave);
+        }
+    }
+
+    void start() {
+        Child = fork();
+        if (Child == 0) {
+            setsid();
+            ioctl(Slave, TIOCSCTTY, 0);
+            dup2(Slave, STDIN_FILENO);
+            dup2(Slave, STDOUT_FILENO);
+            close(Master);
+            execl(probePath().c_str(), probePath().c_str(), "6", nullptr);
+            _exit(127);
+        }
+    }
+
+    // Reads until the output ends with Text or the child has been silent for a while.
+    void readUntil(const std::string& Text) {
+        char Buffer[256];
+        pollfd Ready{Master, POLLIN, 0};
+        while (!Output.ends_with(Text) && poll(&Ready, 1, 10000) > 0) {
+            const ssize_t Got = read(Master, Buffer, sizeof Buffer);
+            if (Got <= 0) {
+                return;
+            }
+            Output.append(Buffer, static_cast<std::size_t>(Got));
+        }
+    }
+
+    // The key is awaited once echo is off.
+    void awaitKeyMode() {
+        termios Now{};
+        for (int Try = 0; Try < 1000; ++Try) {
+            tcgetattr(Master, &Now);
+            if ((Now.c_lflag & ECHO) == 0) {
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        FAIL() << "the terminal never left echo mode";
+    }
+
+    // Sends Key until the child has ended; the program discards keys typed too early.
+    int pressUntilEnded(char Key) {
+        int Status = 0;
+        for (int Try = 0; Try < 500; ++Try) {
+            if (write(Master, &Key, 1) != 1) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (waitpid(Child, &Status, WNOHANG) == Child) {
+                return Status;
+            }
+        }
+        waitpid(Child, &Status, 0);
+        return Status;
+    }
+
+    void expectSettingsRestored() {
+        termios After{};
+        ASSERT_EQ(tcgetattr(Slave, &After), 0);
+        EXPECT_EQ(After.c_iflag, Before.c_iflag);
+        EXPECT_EQ(After.c_oflag, Before.c_oflag);
+        EXPECT_EQ(After.c_lflag, Before.c_lflag);
+        EXPECT_EQ(After.c_cflag, Before.c_cflag);
+        EXPECT_EQ(std::memcmp(After.c_cc, Before.c_cc, sizeof After.c_cc), 0);
+    }
+
+    int Master = -1;
+    int Slave = -1;
+    pid_t Child = -1;
+    termios Before{};
+    std::string Output;
+};
+
+const std::string PromptPattern =
+    reportPattern("Error 06 occurred") + "\r\nHit any key to return to system";
+
+TEST_F(KeyPrompt, OneKeyEndsItUnechoedAndTheTerminalIsAsBefore) {
+    start();
+    readUntil("system");
+    EXPECT_TRUE(std::regex_match(Output, std::regex(PromptPattern))) << Output;
+    awaitKeyMode();
+    const int Status = pressUntilEnded('k');
+    readUntil("\n");
+    EXPECT_TRUE(WIFEXITED(Status));
+    EXPECT_EQ(WEXITSTATUS(Status), 255);
+    EXPECT_TRUE(std::regex_match(Output, std::regex(PromptPattern + "\r\n"))) << Output;
+    expectSettingsRestored();
+}
+
+TEST_F(KeyPrompt, ControlCIsAKey) {
+    start();
+    readUntil("system");
+    awaitKeyMode();
+    const int Status = pressUntilEnded('\x03');
+    EXPECT_TRUE(WIFEXITED(Status));
+    EXPECT_EQ(WEXITSTATUS(Status), 255);
+    expectSettingsRestored();
+}
+
+class KeyPromptSignal : public KeyPrompt, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KeyPromptSignal, DuringTheWaitRestoresTheTerminal) {
+    start();
+    readUntil("system");
+    awaitKeyMode();
+    kill(Child, GetParam());
+    int Status = 0;
+    waitpid(Child, &Status, 0);
+    EXPECT_TRUE(WIFSIGNALED(Status));
+    EXPECT_EQ(WTERMSIG(Status), GetParam());
+    expectSettingsRestored();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, KeyPromptSignal, ::testing::Values(SIGTERM, SIGHUP),
+                         [](const auto& Info) {
+                             return Info.param == SIGTERM ? "Terminate" : "HangUp";
+                         });
+
+}  // namespace
+}  // namespace kalendo::testing

@@ -1,0 +1,161 @@
+#include "ChildProcess.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kalendo::testing {
+namespace {
+
+// An unnamed file to collect a stream in: no pipe to fill up, no deadlock.
+int collectingFile() {
+    char Name[] = "/tmp/kalendo-test-XXXXXX";
+    const int Descriptor = mkstemp(Name);
+    if (Descriptor < 0) {
+        throw std::runtime_error("mkstemp failed");
+    }
+    unlink(Name);
+    return Descriptor;
+}
+
+std::string readAll(int Descriptor) {
+    std::string Bytes;
+    lseek(Descriptor, 0, SEEK_SET);
+    char Buffer[65536];
+    ssize_t Got = 0;
+    while ((Got = read(Descriptor, Buffer, sizeof Buffer)) > 0) {
+        Bytes.append(Buffer, static_cast<std::size_t>(Got));
+    }
+    close(Descriptor);
+    return Bytes;
+}
+
+RunResult finish(pid_t Child, int OutputFile, int ErrorFile) {
+    int Status = 0;
+    while (waitpid(Child, &Status, 0) < 0 && errno == EINTR) {
+    }
+    RunResult Result;
+    Result.Output = OutputFile >= 0 ? readAll(OutputFile) : std::string();
+    Result.Errors = readAll(ErrorFile);
+    if (WIFEXITED(Status)) {
+        Result.ExitStatus = WEXITSTATUS(Status);
+    } else if (WIFSIGNALED(Status)) {
+        Result.Signal = WTERMSIG(Status);
+    }
+    return Result;
+}
+
+void placeInput(InputSource Input) {
+    if (Input == InputSource::Closed) {
+        close(STDIN_FILENO);
+        return;
+    }
+    if (Input == InputSource::EmptyPipe) {
+        int Ends[2];
+        if (pipe(Ends) == 0) {
+            dup2(Ends[0], STDIN_FILENO);
+            close(Ends[0]);
+            close(Ends[1]);
+        }
+        return;
+    }
+    const int Null = open("/dev/null", O_RDONLY);
+    dup2(Null, STDIN_FILENO);
+    close(Null);
+}
+
+void placeOutput(OutputTarget Output, int OutputFile) {
+    switch (Output) {
+    case OutputTarget::File:
+        dup2(OutputFile, STDOUT_FILENO);
+        break;
+    case OutputTarget::Full: {
+        const int Full = open("/dev/full", O_WRONLY);
+        dup2(Full, STDOUT_FILENO);
+        close(Full);
+        break;
+    }
+    case OutputTarget::Closed:
+        close(STDOUT_FILENO);
+        break;
+    case OutputTarget::BrokenPipe: {
+        // The reading end is gone before the program writes a byte.
+        int Ends[2];
+        if (pipe(Ends) == 0) {
+            close(Ends[0]);
+            dup2(Ends[1], STDOUT_FILENO);
+            close(Ends[1]);
+        }
+        break;
+    }
+    }
+}
+
+}  // namespace
+
+std::string kalendoPath() {
+    return KALENDO_PATH;
+}
+std::string probePath() {
+    return KALENDO_PROBE_PATH;
+}
+
+RunResult runProgram(const std::string& Path, const RunRequest& Request) {
+    const int OutputFile = collectingFile();
+    const int ErrorFile = collectingFile();
+    std::vector<char*> Arguments{const_cast<char*>(Path.c_str())};
+    for (const std::string& Argument : Request.Arguments) {
+        Arguments.push_back(const_cast<char*>(Argument.c_str()));
+    }
+    Arguments.push_back(nullptr);
+    std::vector<char*> Environment;
+    for (const std::string& Entry : Request.Environment) {
+        Environment.push_back(const_cast<char*>(Entry.c_str()));
+    }
+    Environment.push_back(nullptr);
+
+    const pid_t Child = fork();
+    if (Child == 0) {
+        placeInput(Request.Input);
+        placeOutput(Request.Output, OutputFile);
+        dup2(ErrorFile, STDERR_FILENO);
+        signal(SIGPIPE, Request.IgnoreBrokenPipe ? SIG_IGN : SIG_DFL);
+        execve(Path.c_str(), Arguments.data(), Environment.data());
+        _exit(127);
+    }
+    return finish(Child,
+                  Request.Output == OutputTarget::File ? OutputFile : (close(OutputFile), -1),
+                  ErrorFile);
+}
+
+RunResult runInChild(const std::function<void()>& Body) {
+    const int OutputFile = collectingFile();
+    const int ErrorFile = collectingFile();
+    std::fflush(nullptr);
+    const pid_t Child = fork();
+    if (Child == 0) {
+        placeInput(InputSource::Null);
+        dup2(OutputFile, STDOUT_FILENO);
+        dup2(ErrorFile, STDERR_FILENO);
+        Body();
+        std::fflush(nullptr);
+        _exit(0);
+    }
+    return finish(Child, OutputFile, ErrorFile);
+}
+
+std::string reportPattern(const std::string& ErrorText, bool WithJoin, bool WithLocation) {
+    std::string Pattern = "\r\n" + ErrorText;
+    if (WithLocation) {
+        Pattern += std::string(WithJoin ? " in " : "") +
+                   "module KALENDO  at address [0-9A-F]{4}:[0-9A-F]{4}";
+    }
+    return Pattern + "\r\n";
+}
+
+}  // namespace kalendo::testing

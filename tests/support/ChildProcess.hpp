@@ -1,0 +1,45 @@
+#pragma once
+// Running the program, or a piece of it, in a child process and collecting
+// every byte it writes and how it ended.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kalendo::testing {
+
+enum class InputSource { Null, Closed, EmptyPipe };
+enum class OutputTarget { File, Full, Closed, BrokenPipe };
+
+struct RunRequest {
+    std::vector<std::string> Arguments;    // after the program's name
+    std::vector<std::string> Environment;  // the whole environment of the child
+    InputSource Input = InputSource::Null;
+    OutputTarget Output = OutputTarget::File;
+    bool IgnoreBrokenPipe = false;
+};
+
+struct RunResult {
+    std::string Output;   // standard output (empty unless OutputTarget::File)
+    std::string Errors;   // standard error
+    int ExitStatus = -1;  // -1 when ended by a signal
+    int Signal = 0;       // the signal that ended it, or 0
+};
+
+// The program built beside the tests, and the error probe.
+std::string kalendoPath();
+std::string probePath();
+
+// Runs the executable at Path as Request says.
+RunResult runProgram(const std::string& Path, const RunRequest& Request);
+
+// Runs Body in a child process, standard output and error collected; a Body that
+// returns ends the child with status 0.
+RunResult runInChild(const std::function<void()>& Body);
+
+// "\r\nError NN occurred in module KALENDO  at address XXXX:XXXX\r\n" and its
+// other forms, with the location left open, as a regular expression.
+std::string reportPattern(const std::string& ErrorText, bool WithJoin = true,
+                          bool WithLocation = true);
+
+}  // namespace kalendo::testing
