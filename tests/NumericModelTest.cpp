@@ -1,7 +1,8 @@
 // The numeric model: one table per operation, error rows in a child process.
 
-#include "ChildProcess.hpp"
 #include "NumericModel.hpp"
+
+#include "ChildProcess.hpp"
 
 #include <bit>
 #include <cmath>
@@ -13,39 +14,41 @@ namespace {
 
 void expectError(const std::function<void()>& Body, const std::string& ErrorText) {
     const RunResult Result = runInChild(Body);
-    EXPECT_TRUE(std::regex_match(Result.Output, std::regex(reportPattern(ErrorText)))) << Result.Output;
+    EXPECT_TRUE(std::regex_match(Result.Output, std::regex(reportPattern(ErrorText))))
+        << Result.Output;
     EXPECT_EQ(Result.ExitStatus, 255);
 }
 
 constexpr auto Overflow = "Error 06 occurred";
 constexpr auto DivisionByZero = "Error 11 occurred";
 
-std::uint32_t bitsOf(WorkingValue Value) { return std::bit_cast<std::uint32_t>(Value); }
+std::uint32_t bitsOf(WorkingValue Value) {
+    return std::bit_cast<std::uint32_t>(Value);
+}
 
 TEST(RoundToSingle, StoresAndRoundsTiesToEven) {
     struct Row {
         Intermediate Value;
         std::uint32_t Bits;
     };
-    for (const Row& Case : {Row{0, 0x00000000}, Row{1, 0x3F800000}, Row{9999, 0x461C3C00},
-                            Row{-999, 0xC479C000}, Row{365, 0x43B68000}, Row{12, 0x41400000},
-                            Row{-1, 0xBF800000}, Row{16777217.0, 0x4B800000},
-                            Row{16777219.0, 0x4B800002}, Row{2147483647.0, 0x4F000000},
-                            Row{-2147483648.0, 0xCF000000},
-                            // the largest finite, and just below the overflow threshold
-                            Row{3.4028234663852886E+38, 0x7F7FFFFF},
-                            Row{0x1.fffffefffffffp127, 0x7F7FFFFF},
-                            // below the normal range: denormals, not errors
-                            Row{1E-40, 0x000116C2}, Row{0x1p-149, 0x00000001},
-                            Row{0x1p-150, 0x00000000}, Row{0x1.8p-150, 0x00000001}}) {
+    for (const Row& Case :
+         {Row{0, 0x00000000}, Row{1, 0x3F800000}, Row{9999, 0x461C3C00}, Row{-999, 0xC479C000},
+          Row{365, 0x43B68000}, Row{12, 0x41400000}, Row{-1, 0xBF800000},
+          Row{16777217.0, 0x4B800000}, Row{16777219.0, 0x4B800002}, Row{2147483647.0, 0x4F000000},
+          Row{-2147483648.0, 0xCF000000},
+          // the largest finite, and just below the overflow threshold
+          Row{3.4028234663852886E+38, 0x7F7FFFFF}, Row{0x1.fffffefffffffp127, 0x7F7FFFFF},
+          // below the normal range: denormals, not errors
+          Row{1E-40, 0x000116C2}, Row{0x1p-149, 0x00000001}, Row{0x1p-150, 0x00000000},
+          Row{0x1.8p-150, 0x00000001}}) {
         EXPECT_EQ(bitsOf(roundToSingle(Case.Value)), Case.Bits) << static_cast<double>(Case.Value);
     }
 }
 
 TEST(RoundToSingle, AboveTheLargestFiniteIsError6) {
-    for (const Intermediate Value : {Intermediate{1E+39}, Intermediate{-1E+39},
-                                     Intermediate{0x1.ffffffp127}, Intermediate{INFINITY},
-                                     Intermediate{NAN}}) {
+    for (const Intermediate Value :
+         {Intermediate{1E+39}, Intermediate{-1E+39}, Intermediate{0x1.ffffffp127},
+          Intermediate{INFINITY}, Intermediate{NAN}}) {
         expectError([Value] { roundToSingle(Value); }, Overflow);
     }
 }
@@ -60,7 +63,8 @@ TEST(CompareValues, IsExact) {
                             Row{9999, 9998, Comparison::Greater}, Row{1, 1, Comparison::Equal},
                             Row{16777216.0F, 16777218.0F, Comparison::Less},
                             Row{0x1p-149F, 0, Comparison::Greater}}) {
-        EXPECT_EQ(compareValues(Case.Left, Case.Right), Case.Outcome) << Case.Left << " " << Case.Right;
+        EXPECT_EQ(compareValues(Case.Left, Case.Right), Case.Outcome)
+            << Case.Left << " " << Case.Right;
     }
 }
 
@@ -69,10 +73,10 @@ TEST(ToInt32Rounded, GoesToTheNearestTiesToEven) {
         WorkingValue Value;
         std::int32_t Result;
     };
-    for (const Row& Case : {Row{0.5F, 0}, Row{-0.5F, 0}, Row{1.5F, 2}, Row{2.5F, 2}, Row{3.5F, 4},
-                            Row{-1.5F, -2}, Row{-2.5F, -2}, Row{-1.0F, -1}, Row{0.0F, 0},
-                            Row{0.49999997F, 0}, Row{-2147483648.0F, -2147483648},
-                            Row{2147483520.0F, 2147483520}}) {
+    for (const Row& Case :
+         {Row{0.5F, 0}, Row{-0.5F, 0}, Row{1.5F, 2}, Row{2.5F, 2}, Row{3.5F, 4}, Row{-1.5F, -2},
+          Row{-2.5F, -2}, Row{-1.0F, -1}, Row{0.0F, 0}, Row{0.49999997F, 0},
+          Row{-2147483648.0F, -2147483648}, Row{2147483520.0F, 2147483520}}) {
         EXPECT_EQ(toInt32Rounded(Case.Value), Case.Result) << Case.Value;
     }
 }
@@ -91,13 +95,12 @@ TEST(Int32QuotientAndRemainder, TruncateTowardZero) {
         std::int32_t Quotient;
         std::int32_t Remainder;
     };
-    for (const Row& Case : {Row{7, 4, 1, 3}, Row{-7, 4, -1, -3}, Row{7, -4, -1, 3}, Row{-7, -4, 1, -3},
-                            Row{-1, 4, 0, -1}, Row{9998, 4, 2499, 2}, Row{-363, 7, -51, -6},
-                            Row{-364, 7, -52, 0}, Row{0, 7, 0, 0},
-                            Row{-2147483647 - 1, -1, -2147483647 - 1, 0},
-                            Row{-2147483647 - 1, 1, -2147483647 - 1, 0},
-                            Row{-2147483647 - 1, 7, -306783378, -2},
-                            Row{2147483647, -2147483647 - 1, 0, 2147483647}}) {
+    for (const Row& Case :
+         {Row{7, 4, 1, 3}, Row{-7, 4, -1, -3}, Row{7, -4, -1, 3}, Row{-7, -4, 1, -3},
+          Row{-1, 4, 0, -1}, Row{9998, 4, 2499, 2}, Row{-363, 7, -51, -6}, Row{-364, 7, -52, 0},
+          Row{0, 7, 0, 0}, Row{-2147483647 - 1, -1, -2147483647 - 1, 0},
+          Row{-2147483647 - 1, 1, -2147483647 - 1, 0}, Row{-2147483647 - 1, 7, -306783378, -2},
+          Row{2147483647, -2147483647 - 1, 0, 2147483647}}) {
         EXPECT_EQ(int32Quotient(Case.Dividend, Case.Divisor), Case.Quotient)
             << Case.Dividend << " / " << Case.Divisor;
         EXPECT_EQ(int32Remainder(Case.Dividend, Case.Divisor), Case.Remainder)

@@ -1,0 +1,118 @@
+// The whole calendar in process: every date from 01/01/0000 to 12/31/9999 is
+// accepted and answered, each weekday follows the one before, and across the
+// span where the four-year rule and the Gregorian calendar agree, the weekday
+// is the Gregorian one. Every impossible day is refused.
+
+#include "DateValidation.hpp"
+#include "DayCount.hpp"
+#include "MainRoutine.hpp"
+#include "ResultSentence.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace kalendo::testing {
+namespace {
+
+constexpr std::array<const char*, 12> Months{"January",   "February", "March",    "April",
+                                             "May",       "June",     "July",     "August",
+                                             "September", "October",  "November", "December"};
+constexpr std::array<const char*, 7> Weekdays{"Saturday",  "Sunday",   "Monday", "Tuesday",
+                                              "Wednesday", "Thursday", "Friday"};
+
+// Days in a month by the program's own calendar: every fourth year is a leap year.
+int daysIn(int Month, int Year) {
+    constexpr std::array<int, 12> Lengths{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return Month == 2 && Year % 4 == 0 ? 29 : Lengths[static_cast<std::size_t>(Month - 1)];
+}
+
+std::string argumentFor(int Month, int Day, int Year) {
+    char Text[40];
+    std::snprintf(Text, sizeof Text, "%02d/%02d/%04d", Month, Day, Year);
+    return Text;
+}
+
+ProgramValues validated(const std::string& Argument) {
+    ProgramValues Values;
+    Values.ArgumentText = normalizeArgument(Argument);
+    validateDate(Values);
+    return Values;
+}
+
+TEST(Calendar, EveryDateIsAnsweredAndTheWeekdaysRunOn) {
+    namespace chrono = std::chrono;
+    const chrono::sys_days GregorianFirst = chrono::year{1900} / 3 / 1;
+    const chrono::sys_days GregorianLast = chrono::year{2100} / 2 / 28;
+    int Previous = -1;
+    long Failures = 0;
+    long Dates = 0;
+    for (int Year = 0; Year <= 9999; ++Year) {
+        for (int Month = 1; Month <= 12; ++Month) {
+            for (int Day = 1; Day <= daysIn(Month, Year); ++Day, ++Dates) {
+                ProgramValues Values = validated(argumentFor(Month, Day, Year));
+                if (!isTrue(Values.ValidFlag)) {
+                    ADD_FAILURE() << argumentFor(Month, Day, Year) << " refused";
+                    continue;
+                }
+                countDays(Values);
+                buildResultLine(Values);
+                const int Index = static_cast<int>(Values.WeekdayIndex);
+                std::string Expected = std::string(" ") +
+                                       Months[static_cast<std::size_t>(Month - 1)] + " " +
+                                       std::to_string(Day) + ", " + std::to_string(Year) + " is a ";
+                if (Index >= 0 && Index <= 6) {
+                    Expected += std::string(Weekdays[static_cast<std::size_t>(Index)]) + ".";
+                }
+                bool Right = Values.ResultLine.view() == Expected &&
+                             (Previous < 0 || Index == (Previous + 1) % 7);
+                const chrono::year_month_day Date = chrono::year{Year} / Month / Day;
+                if (Date.ok() && chrono::sys_days(Date) >= GregorianFirst &&
+                    chrono::sys_days(Date) <= GregorianLast) {
+                    // chrono counts Sunday as 0; this program counts Saturday as 0.
+                    Right = Right &&
+                            Index ==
+                                static_cast<int>(
+                                    (chrono::weekday(chrono::sys_days(Date)).c_encoding() + 1) % 7);
+                }
+                if (!Right && ++Failures <= 10) {
+                    ADD_FAILURE() << argumentFor(Month, Day, Year) << ": \""
+                                  << Values.ResultLine.view() << "\", index " << Index << " after "
+                                  << Previous;
+                }
+                Previous = Index;
+            }
+        }
+    }
+    EXPECT_EQ(Failures, 0);
+    EXPECT_EQ(Dates, 10000 * 365 + 2500);  // 0, 4, …, 9996 are leap years
+}
+
+TEST(Calendar, EveryImpossibleDayIsRefused) {
+    for (const int Year : {1990, 1992, 1900, 0, 9999}) {
+        for (int Month = 0; Month <= 99; ++Month) {
+            for (int Day = 0; Day <= 99; ++Day) {
+                const bool Possible =
+                    Month >= 1 && Month <= 12 && Day >= 1 && Day <= daysIn(Month, Year);
+                const ProgramValues Values = validated(argumentFor(Month, Day, Year));
+                EXPECT_EQ(isTrue(Values.ValidFlag), Possible) << argumentFor(Month, Day, Year);
+                if (Possible) {
+                    EXPECT_EQ(isTrue(Values.LeapFlag), Year % 4 == 0);
+                }
+            }
+        }
+    }
+}
+
+TEST(Calendar, FloorDivisionKeepsTheYearZeroInStep) {
+    EXPECT_EQ(floorQuotient(-1, 4), -1);
+    EXPECT_EQ(floorQuotient(7, 4), 1);
+    EXPECT_EQ(floorQuotient(-8, 4), -2);
+    EXPECT_EQ(floorRemainder(-365, 7), 6);
+    EXPECT_EQ(floorRemainder(-364, 7), 0);
+    EXPECT_EQ(floorRemainder(13, 7), 6);
+    EXPECT_EQ(floorRemainder(13, -7), -1);
+}
+
+}  // namespace
+}  // namespace kalendo::testing
