@@ -2,6 +2,7 @@
 // The fixed screens: the error block and the help screen, line by line.
 
 #include <array>
+#include <numeric>
 #include <string_view>
 
 namespace kalendo {
@@ -46,11 +47,9 @@ constexpr std::array<std::string_view, 23> HelpScreen{
 // ends the whole screen is 897 bytes.
 template <std::size_t Count>
 constexpr std::size_t screenBytes(const std::array<std::string_view, Count>& Lines) {
-    std::size_t Bytes = 0;
-    for (const std::string_view Line : Lines) {
-        Bytes += Line.size() + 2;
-    }
-    return Bytes;
+    return std::accumulate(
+        Lines.begin(), Lines.end(), std::size_t{0},
+        [](std::size_t Bytes, std::string_view Line) { return Bytes + Line.size() + 2; });
 }
 static_assert(HelpScreen[1].size() == 72 && HelpScreen[21].size() == 64 &&
               HelpScreen[22].size() == 46);

@@ -6,6 +6,7 @@
 #include "RunTimeError.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <span>
 
 namespace kalendo {
@@ -29,11 +30,11 @@ bool isChannelNumber(std::int16_t Number) {
 }
 
 ConsoleChannel* findOpen(std::int16_t Number) {
-    auto* const Entry =
-        std::find_if(ChannelTable.begin(), ChannelTable.end(), [&](const ConsoleChannel& Channel) {
-            return Channel.Number != 0 && Channel.Number == Number;
-        });
-    return Entry == ChannelTable.end() ? nullptr : &*Entry;
+    auto* const Entry = std::find_if(ChannelTable.begin(), ChannelTable.end(),
+                                     [Number](const ConsoleChannel& Channel) {
+                                         return Channel.Number != 0 && Channel.Number == Number;
+                                     });
+    return Entry == ChannelTable.end() ? nullptr : std::to_address(Entry);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <numeric>
 #include <poll.h>
 #include <sys/uio.h>
 #include <termios.h>
@@ -82,10 +83,9 @@ ssize_t handOver(int Descriptor, std::span<const iovec> Vector) {
 WriteOutcome writeVector(int Descriptor, std::span<const std::string_view> Pieces) {
     std::array<iovec, MostPiecesPerWrite> Vector{};
     std::array<char, GatherCapacity> Gathered{};
-    std::size_t Total = 0;
-    for (const std::string_view Piece : Pieces) {
-        Total += Piece.size();
-    }
+    const std::size_t Total =
+        std::accumulate(Pieces.begin(), Pieces.end(), std::size_t{0},
+                        [](std::size_t Sum, std::string_view Piece) { return Sum + Piece.size(); });
     std::size_t Count = 0;
     if (Total <= Gathered.size()) {
         char* End = Gathered.data();
