@@ -124,7 +124,9 @@ protected:
         tcgetattr(Slave, &Before);
     }
     void TearDown() override {
-        close(Master);
+        if (Master >= 0) {
+            close(Master);
+        }
         if (Slave >= 0) {
             close(Slave);
         }
@@ -226,6 +228,22 @@ TEST_F(KeyPrompt, ControlCIsAKey) {
     EXPECT_TRUE(WIFEXITED(Status));
     EXPECT_EQ(WEXITSTATUS(Status), 255);
     expectSettingsRestored();
+}
+
+// The other side hangs up during the wait: the wait ends, by the hang-up signal
+// that a controlling process gets or by the end of input, and does not hang. The
+// terminal itself is gone then; its settings are checked by the signal tests.
+TEST_F(KeyPrompt, HangUpEndsTheWait) {
+    start();
+    readUntil("system");
+    awaitKeyMode();
+    close(Master);
+    Master = -1;
+    int Status = 0;
+    waitpid(Child, &Status, 0);
+    EXPECT_TRUE(WIFSIGNALED(Status) ? WTERMSIG(Status) == SIGHUP : WEXITSTATUS(Status) == 255);
+    termios After{};
+    EXPECT_NE(tcgetattr(Slave, &After), 0);
 }
 
 class KeyPromptSignal : public KeyPrompt, public ::testing::WithParamInterface<int> {};

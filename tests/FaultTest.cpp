@@ -1,0 +1,147 @@
+// Faults and extremes of the environment: every input stream, huge and
+// malformed arguments and environment, every byte value in every place of a
+// date. The program answers exactly, ends, and never reports success after a
+// failure.
+
+#include "ChildProcess.hpp"
+#include "QueryReference.hpp"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <regex>
+
+namespace kalendo::testing {
+namespace {
+
+const std::string HelpScreen = [] {
+    std::ifstream File(std::string(KALENDO_EXPECTED_DIR) + "/help-screen.txt", std::ios::binary);
+    return std::string{std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()};
+}();
+
+std::string joined(const std::vector<std::string>& Arguments) {
+    std::string Tail;
+    for (std::size_t Index = 0; Index < Arguments.size(); ++Index) {
+        Tail += (Index > 0 ? " " : "") + Arguments[Index];
+    }
+    return Tail;
+}
+
+struct StreamRow {
+    std::string Name;
+    InputSource Input;
+    OutputTarget Output;
+    std::vector<std::string> Arguments;
+    int ExitStatus;
+    std::string Errors;  // a regular expression
+};
+
+void PrintTo(const StreamRow& Row, std::ostream* Out) {
+    *Out << Row.Name;
+}
+
+class Streams : public ::testing::TestWithParam<StreamRow> {};
+
+// Whatever standard input is, nothing waits on it and nothing prompts.
+TEST_P(Streams, EndWithoutWaiting) {
+    const StreamRow& Row = GetParam();
+    RunRequest Request{Row.Arguments, {}};
+    Request.Input = Row.Input;
+    Request.Output = Row.Output;
+    const RunResult Result = runProgram(kalendoPath(), Request);
+    EXPECT_EQ(Result.ExitStatus, Row.ExitStatus);
+    EXPECT_TRUE(std::regex_match(Result.Errors, std::regex(Row.Errors))) << Result.Errors;
+    if (Row.Output == OutputTarget::File) {
+        EXPECT_EQ(Result.Output, referenceOutput(joined(Row.Arguments), std::nullopt, HelpScreen));
+    }
+}
+
+const std::string DiskFull = reportPattern("Error 61 occurred");
+
+INSTANTIATE_TEST_SUITE_P(
+    Input, Streams,
+    ::testing::Values(
+        StreamRow{"ClosedInputHelp", InputSource::Closed, OutputTarget::File, {"/H"}, 0, ""},
+        StreamRow{"NullInputAnswer", InputSource::Null, OutputTarget::File, {"05/02/1990"}, 0, ""},
+        StreamRow{"PipeInputErrorBlock", InputSource::EmptyPipe, OutputTarget::File, {"x"}, 0, ""},
+        StreamRow{
+            "ClosedInputFullDisk", InputSource::Closed, OutputTarget::Full, {"/H"}, 255, DiskFull},
+        StreamRow{
+            "NullInputFullDisk", InputSource::Null, OutputTarget::Full, {"/H"}, 255, DiskFull},
+        StreamRow{"PipeInputFullDisk",
+                  InputSource::EmptyPipe,
+                  OutputTarget::Full,
+                  {"/H"},
+                  255,
+                  DiskFull}),
+    [](const auto& Info) { return Info.param.Name; });
+
+struct InputRow {
+    std::string Name;
+    std::vector<std::string> Arguments;
+    std::optional<std::string> Entry;  // NO87
+};
+
+void PrintTo(const InputRow& Row, std::ostream* Out) {
+    *Out << Row.Name;
+}
+
+class LargeOrMalformed : public ::testing::TestWithParam<InputRow> {};
+
+TEST_P(LargeOrMalformed, GetsTheRightBlock) {
+    const InputRow& Row = GetParam();
+    std::vector<std::string> Environment;
+    if (Row.Entry) {
+        Environment.push_back("NO87=" + *Row.Entry);
+    }
+    const RunResult Result = runProgram(kalendoPath(), {Row.Arguments, Environment});
+    EXPECT_EQ(Result.Output, referenceOutput(joined(Row.Arguments), Row.Entry, HelpScreen));
+    EXPECT_EQ(Result.Errors, "");
+    EXPECT_EQ(Result.ExitStatus, 0);
+}
+
+// A mebibyte of command tail, in sixteen arguments: one argument may hold at most 128 KiB.
+const std::vector<std::string> MebibyteTail(16, std::string(65535, '7'));
+
+INSTANTIATE_TEST_SUITE_P(
+    Extremes, LargeOrMalformed,
+    ::testing::Values(InputRow{"MebibyteTail", MebibyteTail, std::nullopt},
+                      InputRow{"MebibyteOfBlanks",
+                               std::vector<std::string>(16, std::string(65535, ' ')), std::nullopt},
+                      InputRow{"InvalidUtf8", {"\xc3\x28\xa0\xa1"}, std::nullopt},
+                      InputRow{"OverlongSlash",
+                               {"05\xc0\xaf"
+                                "02/1990"},
+                               std::nullopt},
+                      InputRow{"TruncatedSequence", {"05/02/\xe2\x82"}, std::nullopt},
+                      InputRow{"Hundred KiB Echo", {"05/02/1990"}, std::string(100 * 1024, 'e')},
+                      InputRow{
+                          "HundredKiBBlanksThenX", {"/H"}, std::string(100 * 1024, ' ') + "x"}),
+    [](const auto& Info) {
+        std::string Name = Info.param.Name;
+        std::erase(Name, ' ');
+        return Name;
+    });
+
+// Every byte but NUL, in every place of a valid date: the answer, the error
+// block or (a carriage return cutting the argument to nothing) the help screen.
+TEST(EveryByte, InEveryPlaceOfADateGetsTheRightBlock) {
+    const std::string Date = "05/02/1990";
+    int Wrong = 0;
+    for (std::size_t Place = 0; Place < Date.size(); ++Place) {
+        for (int Byte = 1; Byte <= 255; ++Byte) {
+            std::string Argument = Date;
+            Argument[Place] = static_cast<char>(Byte);
+            const RunResult Result = runProgram(kalendoPath(), {{Argument}, {}});
+            const std::string Expected = referenceOutput(Argument, std::nullopt, HelpScreen);
+            if ((Result.Output != Expected || Result.ExitStatus != 0 || !Result.Errors.empty()) &&
+                ++Wrong <= 10) {
+                ADD_FAILURE() << "byte " << Byte << " at " << Place << ": " << Result.Output;
+            }
+        }
+    }
+    EXPECT_EQ(Wrong, 0);
+}
+
+}  // namespace
+}  // namespace kalendo::testing

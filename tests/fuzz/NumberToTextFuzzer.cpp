@@ -1,0 +1,26 @@
+// Number to text on arbitrary 4-byte patterns against the independent reference.
+
+#include "NumberTextReference.hpp"
+#include "NumberToText.hpp"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+    if (Size != 4) {
+        return 0;
+    }
+    std::uint32_t Bits = 0;
+    std::memcpy(&Bits, Data, sizeof Bits);
+    const auto Value = std::bit_cast<float>(Bits);
+    std::array<char, kalendo::NumberTextCapacity> Buffer{};
+    const std::string Text(Buffer.data(), kalendo::numberToText(Value, Buffer));
+    if (Text != kalendo::testing::referenceNumberText(Value)) {
+        std::fprintf(stderr, "%08X: \"%s\" against \"%s\"\n", Bits, Text.c_str(),
+                     kalendo::testing::referenceNumberText(Value).c_str());
+        std::abort();
+    }
+    return 0;
+}

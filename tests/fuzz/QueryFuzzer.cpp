@@ -1,0 +1,58 @@
+// The whole query in process: an arbitrary command tail and NO87 value must
+// give exactly the bytes of the reference model, and never a run-time error.
+//
+// Input: one byte that says whether NO87 is set, its value up to the first NUL,
+// then the command tail.
+
+#include "CapturePlatform.hpp"
+#include "MainRoutine.hpp"
+#include "ProcessLifecycle.hpp"
+#include "QueryReference.hpp"
+#include "Screens.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+std::string helpScreen() {
+    std::string Text;
+    for (const std::string_view Line : kalendo::HelpScreen) {
+        Text.append(Line).append("\r\n");
+    }
+    return Text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+    using namespace kalendo::testing;
+    static const std::string Help = helpScreen();
+    if (Size == 0) {
+        return 0;
+    }
+    const std::string_view Input(reinterpret_cast<const char*>(Data) + 1, Size - 1);
+    std::optional<std::string> Entry;
+    std::string_view Tail = Input;
+    if ((Data[0] & 1U) != 0) {
+        const std::size_t End = std::min(Input.find('\0'), Input.size());
+        Entry = std::string(Input.substr(0, End));
+        Tail = Input.substr(std::min(End + 1, Input.size()));
+    }
+    setFloatingPointEntry(Entry);
+    capturedOutput().clear();
+    try {
+        kalendo::startProgram();
+        kalendo::answerQuery(Tail);
+    } catch (const ProcessEnded& Ended) {
+        std::fprintf(stderr, "run-time error, status %d: %s\n", Ended.Status,
+                     capturedOutput().c_str());
+        std::abort();
+    }
+    if (capturedOutput() != referenceOutput(Tail, Entry, Help)) {
+        std::fprintf(stderr, "wrote:\n%s\nexpected:\n%s\n", capturedOutput().c_str(),
+                     referenceOutput(Tail, Entry, Help).c_str());
+        std::abort();
+    }
+    return 0;
+}
