@@ -6,10 +6,14 @@
 #include "ChildProcess.hpp"
 #include "QueryReference.hpp"
 
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <regex>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace kalendo::testing {
 namespace {
@@ -141,6 +145,80 @@ TEST(EveryByte, InEveryPlaceOfADateGetsTheRightBlock) {
         }
     }
     EXPECT_EQ(Wrong, 0);
+}
+
+// A reader slower than the writer, on a pipe the program may not block on:
+// every byte still arrives, in order.
+TEST(NonBlockingOutput, LosesNothing) {
+    int Ends[2];
+    ASSERT_EQ(pipe(Ends), 0);
+    fcntl(Ends[1], F_SETFL, O_NONBLOCK);
+    const std::string Entry(100 * 1024, 'n');  // one entry holds at most 128 KiB
+    const pid_t Child = fork();
+    if (Child == 0) {
+        dup2(Ends[1], STDOUT_FILENO);
+        close(Ends[0]);
+        close(Ends[1]);
+        const std::string Variable = "NO87=" + Entry;
+        char* const Arguments[] = {const_cast<char*>("kalendo"), const_cast<char*>("/H"), nullptr};
+        char* const Environment[] = {const_cast<char*>(Variable.c_str()), nullptr};
+        execve(kalendoPath().c_str(), Arguments, Environment);
+        _exit(127);
+    }
+    close(Ends[1]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::string Output;
+    char Buffer[4096];
+    ssize_t Got = 0;
+    while ((Got = read(Ends[0], Buffer, sizeof Buffer)) > 0) {
+        Output.append(Buffer, static_cast<std::size_t>(Got));
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    close(Ends[0]);
+    int Status = 0;
+    waitpid(Child, &Status, 0);
+    EXPECT_EQ(Output, referenceOutput("/H", Entry, HelpScreen));
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KALENDO_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KALENDO_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// Memory running out while the argument is copied ends as run-time error 14,
+// never as a crash. The limit is raised step by step: below some limit even
+// the C library cannot start (it fails before the program runs); from the
+// first limit at which the program runs, every run either answers or
+// reports error 14, and some run reports it.
+TEST(ExhaustedMemory, IsRunTimeError14) {
+#ifdef KALENDO_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the address sanitizer needs more address space than any limit here";
+#endif
+    const std::vector<std::string> Arguments(16, std::string(120000, 'm'));
+    const std::string Report = reportPattern("Error 14 occurred");
+    bool Started = false;
+    bool Reported = false;
+    for (long Limit = 2L << 20; Limit <= 256L << 20; Limit += 1L << 20) {
+        RunRequest Request{Arguments, {}};
+        Request.AddressSpaceLimit = Limit;
+        const RunResult Result = runProgram(kalendoPath(), Request);
+        if (Result.ExitStatus == 0) {
+            EXPECT_EQ(Result.Output, referenceOutput(joined(Arguments), std::nullopt, HelpScreen));
+            break;
+        }
+        if (Result.ExitStatus == 255) {
+            Started = true;
+            Reported = true;
+            EXPECT_TRUE(std::regex_match(Result.Output, std::regex(Report))) << Result.Output;
+            continue;
+        }
+        EXPECT_FALSE(Started) << "ended by signal " << Result.Signal << " at a limit of " << Limit;
+    }
+    EXPECT_TRUE(Reported);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -125,6 +126,11 @@ RunResult runProgram(const std::string& Path, const RunRequest& Request) {
         placeOutput(Request.Output, OutputFile);
         dup2(ErrorFile, STDERR_FILENO);
         signal(SIGPIPE, Request.IgnoreBrokenPipe ? SIG_IGN : SIG_DFL);
+        if (Request.AddressSpaceLimit > 0) {
+            const rlimit Limit{static_cast<rlim_t>(Request.AddressSpaceLimit),
+                               static_cast<rlim_t>(Request.AddressSpaceLimit)};
+            setrlimit(RLIMIT_AS, &Limit);
+        }
         execve(Path.c_str(), Arguments.data(), Environment.data());
         _exit(127);
     }

@@ -17,6 +17,7 @@ struct RunRequest {
     InputSource Input = InputSource::Null;
     OutputTarget Output = OutputTarget::File;
     bool IgnoreBrokenPipe = false;
+    long AddressSpaceLimit = 0;  // bytes; 0: none
 };
 
 struct RunResult {
