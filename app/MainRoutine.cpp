@@ -35,10 +35,11 @@ void writeBlock(std::span<const std::string_view> Lines) {
 }  // namespace
 
 std::string normalizeArgument(std::string_view CommandTail) {
-    const std::size_t Start = std::min(CommandTail.find_first_not_of(' '), CommandTail.size());
-    const std::string_view Kept =
-        CommandTail.substr(Start, CommandTail.find_first_of({"\r\0", 2}, Start) - Start);
-    std::string Argument(Kept);
+    const auto* const Start =
+        std::find_if(CommandTail.begin(), CommandTail.end(), [](char Byte) { return Byte != ' '; });
+    const auto* const End = std::find_if(Start, CommandTail.end(),
+                                         [](char Byte) { return Byte == '\r' || Byte == '\0'; });
+    std::string Argument(Start, End);
     std::transform(Argument.begin(), Argument.end(), Argument.begin(), [](char Byte) {
         return Byte >= 'a' && Byte <= 'z' ? static_cast<char>(Byte - ('a' - 'A')) : Byte;
     });

@@ -9,14 +9,13 @@ namespace {
 
 // The name whose place, counted from First, equals Value; none when no place does.
 template <std::size_t Count>
-std::string_view nameFor(WorkingValue Value, WorkingValue First,
+std::string_view nameFor(WorkingValue Value, int First,
                          const std::array<std::string_view, Count>& Names) {
-    WorkingValue Place = First;
-    for (const std::string_view Name : Names) {
-        if (compareValues(Value, Place) == Comparison::Equal) {
-            return Name;
+    for (std::size_t Index = 0; Index < Count; ++Index) {
+        if (compareValues(Value, static_cast<WorkingValue>(First + static_cast<int>(Index))) ==
+            Comparison::Equal) {
+            return Names[Index];
         }
-        Place = roundToSingle(addValues(Place, 1));
     }
     return {};
 }

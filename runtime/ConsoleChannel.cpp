@@ -95,10 +95,13 @@ void ConsoleChannel::writeLine(std::int16_t Number, std::string_view Text) {
 }
 
 void ConsoleChannel::close(std::initializer_list<std::int16_t> Numbers) {
-    for (ConsoleChannel& Channel : ChannelTable) {
-        if (Numbers.size() == 0 ||
-            std::find(Numbers.begin(), Numbers.end(), Channel.Number) != Numbers.end()) {
-            Channel.Number = 0;
+    if (Numbers.size() == 0) {
+        ChannelTable.fill({});
+        return;
+    }
+    for (const std::int16_t Number : Numbers) {
+        if (ConsoleChannel* const Channel = findOpen(Number)) {
+            Channel->Number = 0;
         }
     }
 }

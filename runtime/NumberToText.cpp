@@ -218,6 +218,21 @@ void writeBody(const DecimalDigits& Number, TextWriter& Text) {
     Text.put(static_cast<char>('0' + PowerMagnitude % 10));
 }
 
+// Whole numbers below 10^7 are their own seven digits, exactly.
+constexpr std::uint64_t SmallWholeLimit = 10'000'000;
+
+void writeSmallWhole(std::uint64_t Value, TextWriter& Text) {
+    std::array<char, ShownDigits> Digits{};
+    std::size_t Count = 0;
+    do {
+        Digits[Count++] = static_cast<char>('0' + Value % 10);
+        Value /= 10;
+    } while (Value != 0);
+    while (Count > 0) {
+        Text.put(Digits[--Count]);
+    }
+}
+
 std::string_view notFiniteBody(bool Negative, std::uint32_t Fraction) {
     if (Fraction == 0) {
         return InfinityBody;
@@ -251,10 +266,17 @@ std::size_t numberToText(WorkingValue Value, std::span<char, NumberTextCapacity>
     std::uint32_t Significand = ExponentField == 0 ? Fraction : Fraction | (1U << FractionBits);
     int BinaryExponent =
         DenormalExponent + static_cast<int>(ExponentField == 0 ? 0 : ExponentField - 1);
-    // Whole numbers then need no division.
-    const int TrailingZeros = std::countr_zero(Significand);
-    Significand >>= static_cast<unsigned>(TrailingZeros);
-    BinaryExponent += TrailingZeros;
+    // Whole numbers then need no division. The significand is not zero here: [0, 23] zeros.
+    const auto TrailingZeros = static_cast<unsigned>(std::countr_zero(Significand));
+    Significand >>= TrailingZeros;
+    BinaryExponent += static_cast<int>(TrailingZeros);
+
+    // Step: a small whole number needs no rounding at all.
+    if (BinaryExponent >= 0 && BinaryExponent <= FractionBits &&
+        (std::uint64_t{Significand} << static_cast<unsigned>(BinaryExponent)) < SmallWholeLimit) {
+        writeSmallWhole(std::uint64_t{Significand} << static_cast<unsigned>(BinaryExponent), Text);
+        return Text.length();
+    }
 
     // Step: decimal digits, rounded twice.
     DecimalDigits Number = exactDigits(Significand, BinaryExponent);

@@ -29,6 +29,9 @@ std::int32_t withSign(std::uint32_t Magnitude, bool Negative) {
 // An infinite result of finite operands is an overflow; a not-a-number result
 // of operands that are numbers is an invalid operation.
 Intermediate checked(Intermediate Result, Intermediate Left, Intermediate Right) {
+    if (std::isfinite(Result)) {
+        return Result;
+    }
     const bool FiniteOperands = std::isfinite(Left) && std::isfinite(Right);
     const bool NumberOperands = !std::isnan(Left) && !std::isnan(Right);
     if ((std::isinf(Result) && FiniteOperands) || (std::isnan(Result) && NumberOperands)) {
@@ -44,13 +47,6 @@ WorkingValue roundToSingle(Intermediate Value) {
         raiseRunTimeError(OverflowError);
     }
     return static_cast<WorkingValue>(Value);
-}
-
-Comparison compareValues(WorkingValue Left, WorkingValue Right) {
-    if (Left < Right) {
-        return Comparison::Less;
-    }
-    return Left == Right ? Comparison::Equal : Comparison::Greater;
 }
 
 std::int32_t toInt32Rounded(WorkingValue Value) {
@@ -93,10 +89,6 @@ WorkingValue truthAnd(WorkingValue Left, WorkingValue Right) {
 
 WorkingValue truthNot(WorkingValue Value) {
     return roundToSingle(~toInt32Rounded(Value));
-}
-
-bool isTrue(WorkingValue Value) {
-    return compareValues(Value, FalseValue) != Comparison::Equal;
 }
 
 }  // namespace kalendo

@@ -32,7 +32,12 @@ enum class Comparison : std::int8_t { Less = -1, Equal = 0, Greater = 1 };
 WorkingValue roundToSingle(Intermediate Value);
 
 // Exact comparison; zeros of either sign are equal.
-Comparison compareValues(WorkingValue Left, WorkingValue Right);
+constexpr Comparison compareValues(WorkingValue Left, WorkingValue Right) {
+    if (Left < Right) {
+        return Comparison::Less;
+    }
+    return Left == Right ? Comparison::Equal : Comparison::Greater;
+}
 
 // Nearest whole number, ties to even; raises 6 outside [-2147483648, 2147483647].
 std::int32_t toInt32Rounded(WorkingValue Value);
@@ -58,6 +63,8 @@ WorkingValue truthAnd(WorkingValue Left, WorkingValue Right);
 WorkingValue truthNot(WorkingValue Value);
 
 // A truth value is tested by comparing it with 0.
-bool isTrue(WorkingValue Value);
+constexpr bool isTrue(WorkingValue Value) {
+    return compareValues(Value, FalseValue) != Comparison::Equal;
+}
 
 }  // namespace kalendo

@@ -81,8 +81,9 @@ ssize_t handOver(int Descriptor, std::span<const iovec> Vector) {
 // Hands over up to MostPiecesPerWrite pieces in one call, continuing after a
 // short write or an interruption until every byte is out.
 WriteOutcome writeVector(int Descriptor, std::span<const std::string_view> Pieces) {
-    std::array<iovec, MostPiecesPerWrite> Vector{};
-    std::array<char, GatherCapacity> Gathered{};
+    // Scratch space, filled before it is read.
+    std::array<iovec, MostPiecesPerWrite> Vector;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+    std::array<char, GatherCapacity> Gathered;     // NOLINT(cppcoreguidelines-pro-type-member-init)
     const std::size_t Total =
         std::accumulate(Pieces.begin(), Pieces.end(), std::size_t{0},
                         [](std::size_t Sum, std::string_view Piece) { return Sum + Piece.size(); });
@@ -142,10 +143,10 @@ std::string commandTail() {
 }
 
 std::optional<std::string_view> environmentValue(std::string_view Prefix) {
+    // Compared in place: the length of an entry is only taken for the one that matches.
     for (char** Entry = environ; Entry != nullptr && *Entry != nullptr; ++Entry) {
-        const std::string_view Text(*Entry);
-        if (Text.starts_with(Prefix)) {
-            return Text.substr(Prefix.size());
+        if (**Entry == Prefix.front() && std::strncmp(*Entry, Prefix.data(), Prefix.size()) == 0) {
+            return std::string_view(*Entry + Prefix.size());
         }
     }
     return std::nullopt;

@@ -33,11 +33,9 @@ std::string argumentFor(int Month, int Day, int Year) {
     return Text;
 }
 
-ProgramValues validated(const std::string& Argument) {
-    ProgramValues Values;
+void validate(ProgramValues& Values, const std::string& Argument) {
     Values.ArgumentText = normalizeArgument(Argument);
     validateDate(Values);
-    return Values;
 }
 
 TEST(Calendar, EveryDateIsAnsweredAndTheWeekdaysRunOn) {
@@ -50,7 +48,8 @@ TEST(Calendar, EveryDateIsAnsweredAndTheWeekdaysRunOn) {
     for (int Year = 0; Year <= 9999; ++Year) {
         for (int Month = 1; Month <= 12; ++Month) {
             for (int Day = 1; Day <= daysIn(Month, Year); ++Day, ++Dates) {
-                ProgramValues Values = validated(argumentFor(Month, Day, Year));
+                ProgramValues Values;
+                validate(Values, argumentFor(Month, Day, Year));
                 if (!isTrue(Values.ValidFlag)) {
                     ADD_FAILURE() << argumentFor(Month, Day, Year) << " refused";
                     continue;
@@ -94,7 +93,8 @@ TEST(Calendar, EveryImpossibleDayIsRefused) {
             for (int Day = 0; Day <= 99; ++Day) {
                 const bool Possible =
                     Month >= 1 && Month <= 12 && Day >= 1 && Day <= daysIn(Month, Year);
-                const ProgramValues Values = validated(argumentFor(Month, Day, Year));
+                ProgramValues Values;
+                validate(Values, argumentFor(Month, Day, Year));
                 EXPECT_EQ(isTrue(Values.ValidFlag), Possible) << argumentFor(Month, Day, Year);
                 if (Possible) {
                     EXPECT_EQ(isTrue(Values.LeapFlag), Year % 4 == 0);

@@ -1,0 +1,21 @@
+# Makes the Debian package from the build in a scratch folder and checks that
+# it holds the program and its manual page, with its metadata.
+file(REMOVE_RECURSE "${STAGE}")
+execute_process(COMMAND "${CPACK}" -G DEB --config "${BUILD_DIR}/CPackConfig.cmake" -B "${STAGE}"
+                RESULT_VARIABLE Status OUTPUT_QUIET)
+file(GLOB Packages "${STAGE}/*.deb")
+if(NOT Status EQUAL 0 OR NOT Packages)
+    message(FATAL_ERROR "cpack made no package: ${Status}")
+endif()
+execute_process(COMMAND "${DPKG_DEB}" --contents ${Packages} OUTPUT_VARIABLE Contents)
+execute_process(COMMAND "${DPKG_DEB}" --field ${Packages} Package Section Maintainer OUTPUT_VARIABLE Fields)
+foreach(Wanted "./usr/bin/kalendo" "./usr/share/man/man1/kalendo.1")
+    string(FIND "${Contents}" "${Wanted}" At)
+    if(At LESS 0)
+        message(FATAL_ERROR "the package lacks ${Wanted}:\n${Contents}")
+    endif()
+endforeach()
+string(FIND "${Fields}" "Package: kalendo" At)
+if(At LESS 0)
+    message(FATAL_ERROR "unexpected metadata:\n${Fields}")
+endif()
