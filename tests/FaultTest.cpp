@@ -221,5 +221,76 @@ TEST(ExhaustedMemory, IsRunTimeError14) {
     EXPECT_TRUE(Reported);
 }
 
+struct FailureRow {
+    std::string Name;
+    std::vector<std::string> Arguments;
+    std::vector<std::string> Environment;
+    OutputTarget Output;
+    bool IgnoreBrokenPipe;
+    std::string ExpectedErrors;  // a regular expression; empty: nothing at all
+    int ExitStatus;
+    int Signal;
+};
+
+void PrintTo(const FailureRow& Row, std::ostream* Out) {
+    *Out << Row.Name;
+}
+
+class OutputFailure : public ::testing::TestWithParam<FailureRow> {};
+
+// A write the system refuses is reported, never passed off as success.
+TEST_P(OutputFailure, IsReportedOnStandardError) {
+    const FailureRow& Row = GetParam();
+    RunRequest Request{Row.Arguments, Row.Environment};
+    Request.Output = Row.Output;
+    Request.IgnoreBrokenPipe = Row.IgnoreBrokenPipe;
+    const RunResult Result = runProgram(kalendoPath(), Request);
+    if (Row.ExpectedErrors.empty()) {
+        EXPECT_EQ(Result.Errors, "");
+    } else {
+        EXPECT_TRUE(std::regex_match(Result.Errors, std::regex(Row.ExpectedErrors)))
+            << Result.Errors;
+    }
+    EXPECT_EQ(Result.ExitStatus, Row.ExitStatus);
+    EXPECT_EQ(Result.Signal, Row.Signal);
+}
+
+const std::string DeviceFailure = reportPattern("Error 57 occurred");
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, OutputFailure,
+    ::testing::Values(
+        FailureRow{"HelpToFullDisk", {"/H"}, {}, OutputTarget::Full, false, DiskFull, 255, 0},
+        FailureRow{
+            "AnswerToFullDisk", {"05/02/1990"}, {}, OutputTarget::Full, false, DiskFull, 255, 0},
+        FailureRow{"EchoToFullDisk",
+                   {"05/02/1990"},
+                   {"NO87=x"},
+                   OutputTarget::Full,
+                   false,
+                   DiskFull,
+                   255,
+                   0},
+        FailureRow{"ClosedOutput", {"/H"}, {}, OutputTarget::Closed, false, DeviceFailure, 255, 0},
+        FailureRow{"ErrorBlockToClosedOutput",
+                   {"x"},
+                   {},
+                   OutputTarget::Closed,
+                   false,
+                   DeviceFailure,
+                   255,
+                   0},
+        FailureRow{
+            "BrokenPipeEndsQuietly", {"/H"}, {}, OutputTarget::BrokenPipe, false, "", -1, SIGPIPE},
+        FailureRow{"BrokenPipeIgnored",
+                   {"/H"},
+                   {},
+                   OutputTarget::BrokenPipe,
+                   true,
+                   DeviceFailure,
+                   255,
+                   0}),
+    [](const auto& Info) { return Info.param.Name; });
+
 }  // namespace
 }  // namespace kalendo::testing

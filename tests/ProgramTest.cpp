@@ -6,7 +6,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <regex>
 
 namespace kalendo::testing {
 namespace {
@@ -28,6 +27,7 @@ struct ProgramRow {
     std::vector<std::string> Arguments;
     std::vector<std::string> Environment;
     std::string Expected;
+    bool TwoEntriesOfOneName = false;  // an environment Windows cannot hold
 };
 
 void PrintTo(const ProgramRow& Row, std::ostream* Out) {
@@ -38,6 +38,9 @@ class ProgramOutput : public ::testing::TestWithParam<ProgramRow> {};
 
 TEST_P(ProgramOutput, WritesExactlyTheBlockAndEndsWithStatusZero) {
     const ProgramRow& Row = GetParam();
+    if (Row.TwoEntriesOfOneName && runsThroughLauncher()) {
+        GTEST_SKIP() << "the Windows environment keeps one entry of a name";
+    }
     const RunResult Result = runProgram(kalendoPath(), {Row.Arguments, Row.Environment});
     EXPECT_EQ(Result.Output, Row.Expected);
     EXPECT_EQ(Result.Errors, "");
@@ -76,83 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramRow{"LowerCaseName", {"05/02/1990"}, {"no87=x"}, May2},
         ProgramRow{"NameWithoutEquals", {"05/02/1990"}, {"NO87"}, May2},
         ProgramRow{"LongerNameIsAnother", {"05/02/1990"}, {"NO877=x"}, May2},
-        ProgramRow{"FirstEntryDecides", {"05/02/1990"}, {"NO87=", "NO87=y"}, May2},
+        ProgramRow{"FirstEntryDecides", {"05/02/1990"}, {"NO87=", "NO87=y"}, May2, true},
         ProgramRow{"BeforeTheErrorBlock",
                    {"13/01/1990"},
                    {"PATH=/bin", "NO87=on"},
                    "on\r\n" + ErrorBlock}),
-    [](const auto& Info) { return Info.param.Name; });
-
-struct FailureRow {
-    std::string Name;
-    std::vector<std::string> Arguments;
-    std::vector<std::string> Environment;
-    OutputTarget Output;
-    bool IgnoreBrokenPipe;
-    std::string ExpectedErrors;  // a regular expression; empty: nothing at all
-    int ExitStatus;
-    int Signal;
-};
-
-void PrintTo(const FailureRow& Row, std::ostream* Out) {
-    *Out << Row.Name;
-}
-
-class OutputFailure : public ::testing::TestWithParam<FailureRow> {};
-
-// A write the system refuses is reported, never passed off as success.
-TEST_P(OutputFailure, IsReportedOnStandardError) {
-    const FailureRow& Row = GetParam();
-    RunRequest Request{Row.Arguments, Row.Environment};
-    Request.Output = Row.Output;
-    Request.IgnoreBrokenPipe = Row.IgnoreBrokenPipe;
-    const RunResult Result = runProgram(kalendoPath(), Request);
-    if (Row.ExpectedErrors.empty()) {
-        EXPECT_EQ(Result.Errors, "");
-    } else {
-        EXPECT_TRUE(std::regex_match(Result.Errors, std::regex(Row.ExpectedErrors)))
-            << Result.Errors;
-    }
-    EXPECT_EQ(Result.ExitStatus, Row.ExitStatus);
-    EXPECT_EQ(Result.Signal, Row.Signal);
-}
-
-const std::string DiskFull = reportPattern("Error 61 occurred");
-const std::string DeviceFailure = reportPattern("Error 57 occurred");
-
-INSTANTIATE_TEST_SUITE_P(
-    Writes, OutputFailure,
-    ::testing::Values(
-        FailureRow{"HelpToFullDisk", {"/H"}, {}, OutputTarget::Full, false, DiskFull, 255, 0},
-        FailureRow{
-            "AnswerToFullDisk", {"05/02/1990"}, {}, OutputTarget::Full, false, DiskFull, 255, 0},
-        FailureRow{"EchoToFullDisk",
-                   {"05/02/1990"},
-                   {"NO87=x"},
-                   OutputTarget::Full,
-                   false,
-                   DiskFull,
-                   255,
-                   0},
-        FailureRow{"ClosedOutput", {"/H"}, {}, OutputTarget::Closed, false, DeviceFailure, 255, 0},
-        FailureRow{"ErrorBlockToClosedOutput",
-                   {"x"},
-                   {},
-                   OutputTarget::Closed,
-                   false,
-                   DeviceFailure,
-                   255,
-                   0},
-        FailureRow{
-            "BrokenPipeEndsQuietly", {"/H"}, {}, OutputTarget::BrokenPipe, false, "", -1, SIGPIPE},
-        FailureRow{"BrokenPipeIgnored",
-                   {"/H"},
-                   {},
-                   OutputTarget::BrokenPipe,
-                   true,
-                   DeviceFailure,
-                   255,
-                   0}),
     [](const auto& Info) { return Info.param.Name; });
 
 }  // namespace

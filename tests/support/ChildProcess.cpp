@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -97,28 +98,83 @@ void placeOutput(OutputTarget Output, int OutputFile) {
     }
 }
 
+// KALENDO_UNDER_WINE names Wine, the Windows build and the Wine prefix, joined
+// by '|': the program under test is then that build's kalendo.exe, started under
+// Wine by the raw command-line starter.
+struct WineRun {
+    std::string Wine;
+    std::string WindowsBuild;
+    std::string Prefix;
+};
+
+std::optional<WineRun> wineRun() {
+    const char* const Setting = std::getenv("KALENDO_UNDER_WINE");
+    if (Setting == nullptr) {
+        return std::nullopt;
+    }
+    const std::string Text(Setting);
+    const std::size_t First = Text.find('|');
+    const std::size_t Second = Text.find('|', First + 1);
+    if (First == std::string::npos || Second == std::string::npos) {
+        return std::nullopt;
+    }
+    return WineRun{Text.substr(0, First), Text.substr(First + 1, Second - First - 1),
+                   Text.substr(Second + 1)};
+}
+
 }  // namespace
 
 std::string kalendoPath() {
-    return KALENDO_PATH;
+    const auto Wine = wineRun();
+    return Wine ? Wine->WindowsBuild + "/kalendo.exe" : KALENDO_PATH;
 }
+
 std::string probePath() {
     return KALENDO_PROBE_PATH;
+}
+
+bool runsThroughLauncher() {
+    return wineRun().has_value();
+}
+
+std::vector<std::string> wineCommandFor(const std::string& Name) {
+    const auto Wine = wineRun();
+    return Wine ? std::vector<std::string>{Wine->Wine, Wine->WindowsBuild + "/" + Name}
+                : std::vector<std::string>{};
+}
+
+std::vector<std::string> wineEnvironment() {
+    const auto Wine = wineRun();
+    return Wine ? std::vector<std::string>{"WINEPREFIX=" + Wine->Prefix, "WINEDEBUG=-all"}
+                : std::vector<std::string>{};
 }
 
 RunResult runProgram(const std::string& Path, const RunRequest& Request) {
     const int OutputFile = collectingFile();
     const int ErrorFile = collectingFile();
-    std::vector<char*> Arguments{const_cast<char*>(Path.c_str())};
+    const auto Wine = Path == kalendoPath() ? wineRun() : std::nullopt;
+    std::vector<std::string> Launcher;
+    std::vector<std::string> Environment = Request.Environment;
+    if (Wine) {
+        Launcher = wineCommandFor("rawlaunch.exe");
+        const std::vector<std::string> Needed = wineEnvironment();
+        Environment.insert(Environment.end(), Needed.begin(), Needed.end());
+    }
+    const std::string& Executable = Launcher.empty() ? Path : Launcher.front();
+    std::vector<char*> Arguments;
+    for (const std::string& Word : Launcher) {
+        Arguments.push_back(const_cast<char*>(Word.c_str()));
+    }
+    Arguments.push_back(const_cast<char*>(Path.c_str()));
     for (const std::string& Argument : Request.Arguments) {
         Arguments.push_back(const_cast<char*>(Argument.c_str()));
     }
     Arguments.push_back(nullptr);
-    std::vector<char*> Environment;
-    for (const std::string& Entry : Request.Environment) {
-        Environment.push_back(const_cast<char*>(Entry.c_str()));
+    std::vector<char*> EnvironmentEntries;
+    for (const std::string& Entry : Environment) {
+        EnvironmentEntries.push_back(const_cast<char*>(Entry.c_str()));
     }
-    Environment.push_back(nullptr);
+    EnvironmentEntries.push_back(nullptr);
 
     const pid_t Child = fork();
     if (Child == 0) {
@@ -131,7 +187,7 @@ RunResult runProgram(const std::string& Path, const RunRequest& Request) {
                                static_cast<rlim_t>(Request.AddressSpaceLimit)};
             setrlimit(RLIMIT_AS, &Limit);
         }
-        execve(Path.c_str(), Arguments.data(), Environment.data());
+        execve(Executable.c_str(), Arguments.data(), EnvironmentEntries.data());
         _exit(127);
     }
     return finish(Child,

@@ -27,11 +27,21 @@ struct RunResult {
     int Signal = 0;       // the signal that ended it, or 0
 };
 
-// The program built beside the tests, and the error probe.
+// The program under test: the one built beside the tests, or the Windows build
+// named by KALENDO_UNDER_WINE.
 std::string kalendoPath();
 std::string probePath();
 
-// Runs the executable at Path as Request says.
+// True when the program under test is the Windows build, run under Wine.
+bool runsThroughLauncher();
+
+// Under Wine: the command words that start the Windows build's file Name
+// (wine, then its path), and the environment Wine needs.
+std::vector<std::string> wineCommandFor(const std::string& Name);
+std::vector<std::string> wineEnvironment();
+
+// Runs the executable at Path as Request says; the program under test goes
+// through the launcher when one is set.
 RunResult runProgram(const std::string& Path, const RunRequest& Request);
 
 // Runs Body in a child process, standard output and error collected; a Body that

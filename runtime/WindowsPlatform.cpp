@@ -1,0 +1,151 @@
+// The operating system beneath the run-time services, on Windows.
+
+#include "Platform.hpp"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <windows.h>
+
+// Set by the linker at the first byte of the executable's image.
+extern "C" IMAGE_DOS_HEADER
+    __ImageBase;  // NOLINT(bugprone-reserved-identifier,readability-identifier-naming)
+
+namespace kalendo::platform {
+namespace {
+
+// Keys typed before the prompt could be read are thrown away after this pause.
+constexpr DWORD KeyPauseMilliseconds = 50;
+
+// A line up to this long is gathered on the stack and written with one call.
+constexpr std::size_t GatherCapacity = 512;
+
+HANDLE handleOf(StandardStream Stream) {
+    switch (Stream) {
+    case StandardStream::Input:
+        return GetStdHandle(STD_INPUT_HANDLE);
+    case StandardStream::Output:
+        return GetStdHandle(STD_OUTPUT_HANDLE);
+    case StandardStream::Error:
+        break;
+    }
+    return GetStdHandle(STD_ERROR_HANDLE);
+}
+
+// Ctrl-C and Ctrl-Break are handled by doing nothing; the other events keep
+// their default.
+BOOL WINAPI ignoreBreak(DWORD Event) {
+    return Event == CTRL_C_EVENT || Event == CTRL_BREAK_EVENT ? TRUE : FALSE;
+}
+
+WriteOutcome writeAll(HANDLE Handle, const char* Bytes, std::size_t Count) {
+    if (Handle == nullptr || Handle == INVALID_HANDLE_VALUE) {
+        return WriteOutcome::Failed;
+    }
+    while (Count > 0) {
+        const DWORD Chunk = Count > 0x40000000U ? 0x40000000U : static_cast<DWORD>(Count);
+        DWORD Written = 0;
+        if (WriteFile(Handle, Bytes, Chunk, &Written, nullptr) == 0) {
+            const DWORD Error = GetLastError();
+            return Error == ERROR_DISK_FULL || Error == ERROR_HANDLE_DISK_FULL
+                       ? WriteOutcome::DiskFull
+                       : WriteOutcome::Failed;
+        }
+        Bytes += Written;
+        Count -= Written;
+    }
+    return WriteOutcome::Written;
+}
+
+}  // namespace
+
+void keepProcessArguments(int /*ArgumentCount*/, char** /*Arguments*/) {}
+
+// The raw command line after the program's name, which is read as the C run-time
+// library reads it: up to the first blank or tab outside double quotes.
+std::string commandTail() {
+    const char* Line = GetCommandLineA();
+    bool Quoted = false;
+    while (*Line != '\0' && (Quoted || (*Line != ' ' && *Line != '\t'))) {
+        Quoted = *Line == '"' ? !Quoted : Quoted;
+        ++Line;
+    }
+    return Line;
+}
+
+std::optional<std::string_view> environmentValue(std::string_view Prefix) {
+    // Kept for the whole run: the value returned points into it.
+    static const char* const Block = GetEnvironmentStringsA();
+    for (const char* Entry = Block; Entry != nullptr && *Entry != '\0';
+         Entry += std::strlen(Entry) + 1) {
+        if (std::strncmp(Entry, Prefix.data(), Prefix.size()) == 0) {
+            return std::string_view(Entry + Prefix.size());
+        }
+    }
+    return std::nullopt;
+}
+
+void ignoreInterruptKeys() {
+    SetConsoleCtrlHandler(ignoreBreak, TRUE);
+}
+
+bool isConsole(StandardStream Stream) {
+    DWORD Mode = 0;
+    return GetConsoleMode(handleOf(Stream), &Mode) != 0;
+}
+
+WriteOutcome writePieces(StandardStream Stream, std::span<const std::string_view> Pieces) {
+    std::size_t Total = 0;
+    for (const std::string_view Piece : Pieces) {
+        Total += Piece.size();
+    }
+    std::array<char, GatherCapacity> Small;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+    std::string Large;
+    char* const Gathered =
+        Total <= Small.size() ? Small.data() : (Large.resize(Total), Large.data());
+    char* End = Gathered;
+    for (const std::string_view Piece : Pieces) {
+        End = std::copy(Piece.begin(), Piece.end(), End);
+    }
+    return writeAll(handleOf(Stream), Gathered, Total);
+}
+
+void waitForKey() {
+    const HANDLE Input = handleOf(StandardStream::Input);
+    DWORD Saved = 0;
+    if (GetConsoleMode(Input, &Saved) == 0) {
+        return;
+    }
+    // One key, unechoed, with Ctrl-C read as a key.
+    SetConsoleMode(Input, Saved & ~static_cast<DWORD>(ENABLE_ECHO_INPUT | ENABLE_LINE_INPUT |
+                                                      ENABLE_PROCESSED_INPUT));
+    Sleep(KeyPauseMilliseconds);
+    FlushConsoleInputBuffer(Input);
+    for (;;) {
+        INPUT_RECORD Record{};
+        DWORD Read = 0;
+        if (ReadConsoleInputA(Input, &Record, 1, &Read) == 0 || Read == 0) {
+            break;
+        }
+        if (Record.EventType == KEY_EVENT && Record.Event.KeyEvent.bKeyDown != 0) {
+            break;
+        }
+    }
+    FlushConsoleInputBuffer(Input);
+    SetConsoleMode(Input, Saved);
+}
+
+void exitProcess(int Status) {
+    std::exit(Status);
+}
+
+std::uintptr_t imageOffset(const void* CodeAddress) {
+    return reinterpret_cast<std::uintptr_t>(CodeAddress) -  // NOLINT
+           reinterpret_cast<std::uintptr_t>(&__ImageBase);  // NOLINT
+}
+
+}  // namespace kalendo::platform
