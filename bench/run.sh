@@ -18,7 +18,7 @@ done
 # Every command runs in the same small environment, so the counts compare.
 clean=(env -i PATH=/usr/bin:/bin LANG=C)
 instructions() { "${clean[@]}" valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null | sed -n 's/.*Collected : //p'; }
-syscalls() { "${clean[@]}" strace -c -o "$scratch/calls" "$@" >/dev/null; awk '$NF == "total" {print $(NF-2)}' "$scratch/calls"; }
+syscalls() { "${clean[@]}" strace -c -o "$scratch/calls" "$@" >/dev/null; awk '$NF == "total" {print $4}' "$scratch/calls"; }
 memory() { "${clean[@]}" /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
 wall() {
     hyperfine -N --warmup 100 --runs 3000 --export-json "$scratch/time.json" -- "$*" >/dev/null 2>&1
