@@ -3,17 +3,12 @@
 
 #include "ChildProcess.hpp"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 
 namespace kalendo::testing {
 namespace {
 
-const std::string ErrorBlock = [] {
-    std::ifstream File(std::string(KALENDO_EXPECTED_DIR) + "/error-block.txt", std::ios::binary);
-    return std::string{std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()};
-}();
+const std::string ErrorBlock = expectedOutput("error-block.txt");
 
 struct DateRow {
     std::string Name;

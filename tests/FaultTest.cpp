@@ -7,9 +7,7 @@
 #include "QueryReference.hpp"
 
 #include <fcntl.h>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <regex>
 #include <sys/wait.h>
 #include <thread>
@@ -18,10 +16,7 @@
 namespace kalendo::testing {
 namespace {
 
-const std::string HelpScreen = [] {
-    std::ifstream File(std::string(KALENDO_EXPECTED_DIR) + "/help-screen.txt", std::ios::binary);
-    return std::string{std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()};
-}();
+const std::string HelpScreen = expectedOutput("help-screen.txt");
 
 std::string joined(const std::vector<std::string>& Arguments) {
     std::string Tail;
@@ -159,11 +154,7 @@ TEST(NonBlockingOutput, LosesNothing) {
         dup2(Ends[1], STDOUT_FILENO);
         close(Ends[0]);
         close(Ends[1]);
-        const std::string Variable = "NO87=" + Entry;
-        char* const Arguments[] = {const_cast<char*>("kalendo"), const_cast<char*>("/H"), nullptr};
-        char* const Environment[] = {const_cast<char*>(Variable.c_str()), nullptr};
-        execve(kalendoPath().c_str(), Arguments, Environment);
-        _exit(127);
+        replaceProcess({kalendoPath(), "/H"}, {"NO87=" + Entry});
     }
     close(Ends[1]);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

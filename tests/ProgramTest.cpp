@@ -3,20 +3,13 @@
 
 #include "ChildProcess.hpp"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 
 namespace kalendo::testing {
 namespace {
 
-std::string expectedFile(const std::string& Name) {
-    std::ifstream File(std::string(KALENDO_EXPECTED_DIR) + "/" + Name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()};
-}
-
-const std::string HelpScreen = expectedFile("help-screen.txt");
-const std::string ErrorBlock = expectedFile("error-block.txt");
+const std::string HelpScreen = expectedOutput("help-screen.txt");
+const std::string ErrorBlock = expectedOutput("error-block.txt");
 
 std::string answer(const std::string& Sentence) {
     return " \r\n" + Sentence + "\r\n";

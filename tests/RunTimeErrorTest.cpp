@@ -90,8 +90,7 @@ TEST(Report, AtTheConsoleWithInputRedirectedHasNoPrompt) {
         const int Null = open("/dev/null", O_RDONLY);
         dup2(Null, STDIN_FILENO);
         dup2(Slave, STDOUT_FILENO);
-        execl(probePath().c_str(), probePath().c_str(), "6", nullptr);
-        _exit(127);
+        replaceProcess({probePath(), "6"}, {});
     }
     close(Slave);
     int Status = 0;
@@ -140,8 +139,7 @@ protected:
             dup2(Slave, STDIN_FILENO);
             dup2(Slave, STDOUT_FILENO);
             close(Master);
-            execl(probePath().c_str(), probePath().c_str(), "6", nullptr);
-            _exit(127);
+            replaceProcess({probePath(), "6"}, {});
         }
     }
 

@@ -36,9 +36,9 @@ ConsoleRun promptAndPress(const std::string& Keys, bool InputRedirected) {
     const std::vector<std::string> Wine = wineCommandFor("kalendo_error_probe.exe");
     const std::string Command =
         "\"" + Wine.at(0) + "\" \"" + Wine.at(1) + "\" 6" + (InputRedirected ? " < /dev/null" : "");
-    std::vector<std::string> Words{"script", "-q", "-e", "-c", Command, "/dev/null"};
+    std::vector<std::string> Words{"/usr/bin/script", "-q", "-e", "-c", Command, "/dev/null"};
     std::vector<std::string> Environment = wineEnvironment();
-    Environment.emplace_back("PATH=/usr/bin:/bin");
+    Environment.emplace_back("PATH=/usr/bin:/bin");  // for the shell script(1) starts
     const pid_t Child = fork();
     if (Child == 0) {
         dup2(KeyPipe[0], STDIN_FILENO);
@@ -47,18 +47,7 @@ ConsoleRun promptAndPress(const std::string& Keys, bool InputRedirected) {
         for (const int Descriptor : {KeyPipe[0], KeyPipe[1], Screen[0], Screen[1]}) {
             close(Descriptor);
         }
-        std::vector<char*> Arguments;
-        for (std::string& Word : Words) {
-            Arguments.push_back(Word.data());
-        }
-        Arguments.push_back(nullptr);
-        std::vector<char*> Entries;
-        for (std::string& Entry : Environment) {
-            Entries.push_back(Entry.data());
-        }
-        Entries.push_back(nullptr);
-        execvpe(Arguments[0], Arguments.data(), Entries.data());
-        _exit(127);
+        replaceProcess(Words, Environment);
     }
     close(KeyPipe[0]);
     close(Screen[1]);

@@ -160,21 +160,9 @@ RunResult runProgram(const std::string& Path, const RunRequest& Request) {
         const std::vector<std::string> Needed = wineEnvironment();
         Environment.insert(Environment.end(), Needed.begin(), Needed.end());
     }
-    const std::string& Executable = Launcher.empty() ? Path : Launcher.front();
-    std::vector<char*> Arguments;
-    for (const std::string& Word : Launcher) {
-        Arguments.push_back(const_cast<char*>(Word.c_str()));
-    }
-    Arguments.push_back(const_cast<char*>(Path.c_str()));
-    for (const std::string& Argument : Request.Arguments) {
-        Arguments.push_back(const_cast<char*>(Argument.c_str()));
-    }
-    Arguments.push_back(nullptr);
-    std::vector<char*> EnvironmentEntries;
-    for (const std::string& Entry : Environment) {
-        EnvironmentEntries.push_back(const_cast<char*>(Entry.c_str()));
-    }
-    EnvironmentEntries.push_back(nullptr);
+    std::vector<std::string> Words = Launcher;
+    Words.push_back(Path);
+    Words.insert(Words.end(), Request.Arguments.begin(), Request.Arguments.end());
 
     const pid_t Child = fork();
     if (Child == 0) {
@@ -187,12 +175,27 @@ RunResult runProgram(const std::string& Path, const RunRequest& Request) {
                                static_cast<rlim_t>(Request.AddressSpaceLimit)};
             setrlimit(RLIMIT_AS, &Limit);
         }
-        execve(Executable.c_str(), Arguments.data(), EnvironmentEntries.data());
-        _exit(127);
+        replaceProcess(Words, Environment);
     }
     return finish(Child,
                   Request.Output == OutputTarget::File ? OutputFile : (close(OutputFile), -1),
                   ErrorFile);
+}
+
+void replaceProcess(const std::vector<std::string>& Words,
+                    const std::vector<std::string>& Environment) {
+    const auto pointers = [](const std::vector<std::string>& Texts) {
+        std::vector<char*> Pointers;
+        for (const std::string& Text : Texts) {
+            Pointers.push_back(const_cast<char*>(Text.c_str()));
+        }
+        Pointers.push_back(nullptr);
+        return Pointers;
+    };
+    if (!Words.empty()) {
+        execve(Words.front().c_str(), pointers(Words).data(), pointers(Environment).data());
+    }
+    _exit(127);
 }
 
 RunResult runInChild(const std::function<void()>& Body) {
@@ -209,6 +212,14 @@ RunResult runInChild(const std::function<void()>& Body) {
         _exit(0);
     }
     return finish(Child, OutputFile, ErrorFile);
+}
+
+std::string expectedOutput(const std::string& Name) {
+    const int File = open((std::string(KALENDO_EXPECTED_DIR) + "/" + Name).c_str(), O_RDONLY);
+    if (File < 0) {
+        throw std::runtime_error("no expected output " + Name);
+    }
+    return readAll(File);
 }
 
 std::string reportPattern(const std::string& ErrorText, bool WithJoin, bool WithLocation) {

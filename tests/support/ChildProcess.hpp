@@ -44,9 +44,18 @@ std::vector<std::string> wineEnvironment();
 // through the launcher when one is set.
 RunResult runProgram(const std::string& Path, const RunRequest& Request);
 
+// Replaces this process with the program at Words[0], given Words as its
+// arguments and Environment as its whole environment; exits with 127 if it
+// cannot.
+[[noreturn]] void replaceProcess(const std::vector<std::string>& Words,
+                                 const std::vector<std::string>& Environment);
+
 // Runs Body in a child process, standard output and error collected; a Body that
 // returns ends the child with status 0.
 RunResult runInChild(const std::function<void()>& Body);
+
+// The expected bytes kept in tests/expected/Name, CR LF line ends included.
+std::string expectedOutput(const std::string& Name);
 
 // "\r\nError NN occurred in module KALENDO  at address XXXX:XXXX\r\n" and its
 // other forms, with the location left open, as a regular expression.
