@@ -6,9 +6,11 @@
 #define NOMINMAX
 #endif
 #define WIN32_LEAN_AND_MEAN
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 #include <windows.h>
 
 // Set by the linker at the first byte of the executable's image.
@@ -99,10 +101,9 @@ bool isConsole(StandardStream Stream) {
 }
 
 WriteOutcome writePieces(StandardStream Stream, std::span<const std::string_view> Pieces) {
-    std::size_t Total = 0;
-    for (const std::string_view Piece : Pieces) {
-        Total += Piece.size();
-    }
+    const std::size_t Total =
+        std::accumulate(Pieces.begin(), Pieces.end(), std::size_t{0},
+                        [](std::size_t Sum, std::string_view Piece) { return Sum + Piece.size(); });
     std::array<char, GatherCapacity> Small;  // NOLINT(cppcoreguidelines-pro-type-member-init)
     std::string Large;
     char* const Gathered =
