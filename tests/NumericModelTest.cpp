@@ -127,6 +127,8 @@ TEST(Arithmetic, WorksOnWideIntermediates) {
     EXPECT_EQ(subtractValues(0, 1), -1);
     EXPECT_EQ(multiplyValues(9998, 365), 3649270);
     EXPECT_EQ(multiplyValues(0x1p-149F, 0x1p-149F), Intermediate{0x1p-298L});
+    // An infinite operand is carried, as IEEE 754 does, with no overflow of its own.
+    EXPECT_TRUE(std::isinf(addValues(INFINITY, 1)));
 }
 
 TEST(Arithmetic, OverflowAndInvalidOperationsAreError6) {
