@@ -2,6 +2,7 @@
 
 #include "MainRoutine.hpp"
 
+#include "AsciiCase.hpp"
 #include "ConsoleChannel.hpp"
 #include "DateValidation.hpp"
 #include "DayCount.hpp"
@@ -40,9 +41,7 @@ std::string normalizeArgument(std::string_view CommandTail) {
     const auto* const End = std::find_if(Start, CommandTail.end(),
                                          [](char Byte) { return Byte == '\r' || Byte == '\0'; });
     std::string Argument(Start, End);
-    std::transform(Argument.begin(), Argument.end(), Argument.begin(), [](char Byte) {
-        return Byte >= 'a' && Byte <= 'z' ? static_cast<char>(Byte - ('a' - 'A')) : Byte;
-    });
+    std::transform(Argument.begin(), Argument.end(), Argument.begin(), upperCase);
     return Argument;
 }
 

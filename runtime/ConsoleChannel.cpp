@@ -2,6 +2,7 @@
 
 #include "ConsoleChannel.hpp"
 
+#include "AsciiCase.hpp"
 #include "Platform.hpp"
 #include "RunTimeError.hpp"
 
@@ -19,10 +20,6 @@ constexpr std::uint16_t HighestChannelNumber = 255;
 constexpr std::string_view LineEnd = "\r\n";
 
 std::array<ConsoleChannel, ChannelTableSize> ChannelTable{};
-
-char upperCase(char Byte) {
-    return Byte >= 'a' && Byte <= 'z' ? static_cast<char>(Byte - 0x20) : Byte;
-}
 
 // Negative numbers count as numbers above 255, as the 16-bit word would.
 bool isChannelNumber(std::int16_t Number) {
