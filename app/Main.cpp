@@ -8,11 +8,10 @@
 #include <new>
 
 int main(int ArgumentCount, char** Arguments) {
-    kalendo::platform::keepProcessArguments(ArgumentCount, Arguments);
     // Nothing escapes as an exception: it ends as a run-time error, like any other failure.
     try {
         kalendo::startProgram();
-        kalendo::answerQuery(kalendo::platform::commandTail());
+        kalendo::answerQuery(kalendo::platform::commandTail(ArgumentCount, Arguments));
     } catch (const std::bad_alloc&) {
         kalendo::raiseRunTimeError(kalendo::NoRoomForTextError);
     } catch (...) {

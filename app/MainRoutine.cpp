@@ -10,7 +10,6 @@
 #include "ResultSentence.hpp"
 #include "Screens.hpp"
 
-#include <algorithm>
 #include <span>
 
 namespace kalendo {
@@ -35,19 +34,28 @@ void writeBlock(std::span<const std::string_view> Lines) {
 
 }  // namespace
 
-std::string normalizeArgument(std::string_view CommandTail) {
-    const auto* const Start =
-        std::find_if(CommandTail.begin(), CommandTail.end(), [](char Byte) { return Byte != ' '; });
-    const auto* const End = std::find_if(Start, CommandTail.end(),
-                                         [](char Byte) { return Byte == '\r' || Byte == '\0'; });
-    std::string Argument(Start, End);
-    std::transform(Argument.begin(), Argument.end(), Argument.begin(), upperCase);
+std::string normalizeArgument(CommandTail Tail) {
+    TailReader Bytes(Tail);
+    while (!Bytes.atEnd() && Bytes.current() == ' ') {
+        Bytes.advance();
+    }
+    // Measured first, so that however long the tail, it is copied once.
+    TailReader End = Bytes;
+    std::size_t Length = 0;
+    for (; !End.atEnd() && End.current() != '\r'; End.advance()) {
+        ++Length;
+    }
+    std::string Argument(Length, '\0');
+    for (char& Byte : Argument) {
+        Byte = upperCase(Bytes.current());
+        Bytes.advance();
+    }
     return Argument;
 }
 
-void answerQuery(std::string_view CommandTail) {
+void answerQuery(CommandTail Tail) {
     ProgramValues Values;
-    Values.ArgumentText = normalizeArgument(CommandTail);
+    Values.ArgumentText = normalizeArgument(Tail);
     validateDate(Values);
 
     const bool HelpWanted = Values.ArgumentText.empty() || Values.ArgumentText == HelpRequest;

@@ -1,16 +1,17 @@
 #pragma once
 // The program's single pass: argument in, exactly one block out.
 
+#include "CommandTail.hpp"
+
 #include <string>
-#include <string_view>
 
 namespace kalendo {
 
 // The argument as the program reads it: leading blanks skipped, cut at the
 // first CR or NUL, a-z made upper case; every other byte kept.
-std::string normalizeArgument(std::string_view CommandTail);
+std::string normalizeArgument(CommandTail Tail);
 
-// Answers CommandTail with the result block, the error block or the help screen.
-void answerQuery(std::string_view CommandTail);
+// Answers Tail with the result block, the error block or the help screen.
+void answerQuery(CommandTail Tail);
 
 }  // namespace kalendo

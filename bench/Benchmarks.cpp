@@ -4,6 +4,7 @@
 #include "CapturePlatform.hpp"
 #include "MainRoutine.hpp"
 #include "NumberToText.hpp"
+#include "TextTail.hpp"
 #include "TextToNumber.hpp"
 
 #include <array>
@@ -66,10 +67,10 @@ constexpr std::array<std::string_view, 3> Queries{"05/02/1990", "13/02/1990", "/
 
 // From command tail to the bytes written, collected in memory.
 void wholeQuery(benchmark::State& State) {
-    const std::string_view Tail = Queries[static_cast<std::size_t>(State.range(0))];
+    const kalendo::testing::TextTail Tail(Queries[static_cast<std::size_t>(State.range(0))]);
     for (auto _ : State) {
         kalendo::testing::capturedOutput().clear();
-        kalendo::answerQuery(Tail);
+        kalendo::answerQuery(Tail.tail());
         benchmark::DoNotOptimize(kalendo::testing::capturedOutput().data());
     }
 }

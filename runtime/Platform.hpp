@@ -2,6 +2,8 @@
 // The operating system beneath the run-time services. Each platform has its
 // own implementation, chosen when the program is linked.
 
+#include "CommandTail.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -14,11 +16,9 @@ enum class StandardStream : std::uint8_t { Input = 0, Output = 1, Error = 2 };
 
 enum class WriteOutcome : std::uint8_t { Written, DiskFull, Failed };
 
-// Keeps the process arguments for commandTail; called once, first thing in main.
-void keepProcessArguments(int ArgumentCount, char** Arguments);
-
-// The bytes typed after the program's name, as the system hands them over.
-std::string commandTail();
+// The bytes typed after the program's name, from the process arguments or from
+// wherever else the system keeps them.
+CommandTail commandTail(int ArgumentCount, char** Arguments);
 
 // The rest of the first environment entry that begins with Prefix, if any.
 std::optional<std::string_view> environmentValue(std::string_view Prefix);

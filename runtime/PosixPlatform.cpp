@@ -25,13 +25,19 @@ extern char** environ;  // NOLINT(readability-identifier-naming,readability-redu
 namespace kalendo::platform {
 namespace {
 
-int KeptArgumentCount = 0;
-char** KeptArguments = nullptr;
-
 // The terminal settings in force before waitForKey changed them, for the
 // signal handler that puts them back.
 termios SavedTerminal{};
 volatile std::sig_atomic_t TerminalChanged = 0;
+
+// The signals whose default action leaves the process running (or only stops
+// it); every other catchable signal ends it.
+constexpr std::array<int, 7> SignalsThatDoNotEnd{SIGCHLD, SIGCONT, SIGTSTP, SIGTTIN,
+                                                 SIGTTOU, SIGURG,  SIGWINCH};
+
+// The actions replaced while the key is awaited, by signal number.
+std::array<struct sigaction, NSIG> KeptActions{};
+std::array<bool, NSIG> ActionReplaced{};
 
 // Keys typed before the prompt could be read are thrown away after this pause.
 constexpr timespec KeyPause{0, 50'000'000};  // 50 ms
@@ -48,7 +54,7 @@ void restoreTerminal() {
     }
 }
 
-// A hang-up or termination while the key is awaited must not leave the
+// A signal that ends the process while the key is awaited must not leave the
 // terminal without echo: put it back, then end as the signal would have.
 extern "C" void restoreTerminalAndRaise(int Signal) {
     restoreTerminal();
@@ -56,13 +62,42 @@ extern "C" void restoreTerminalAndRaise(int Signal) {
     (void)std::raise(Signal);
 }
 
+bool endsTheProcess(int Signal) {
+    return Signal != SIGKILL && Signal != SIGSTOP &&
+           std::find(SignalsThatDoNotEnd.begin(), SignalsThatDoNotEnd.end(), Signal) ==
+               SignalsThatDoNotEnd.end();
+}
+
+// Every signal that would end the process as things stand restores the
+// terminal first; one that is ignored or caught already is left as it is.
+void guardTerminal() {
+    struct sigaction Restoring {};
+    Restoring.sa_handler = restoreTerminalAndRaise;
+    sigfillset(&Restoring.sa_mask);
+    for (int Signal = 1; Signal < NSIG; ++Signal) {
+        struct sigaction& Kept = KeptActions[static_cast<std::size_t>(Signal)];
+        ActionReplaced[static_cast<std::size_t>(Signal)] =
+            endsTheProcess(Signal) && sigaction(Signal, nullptr, &Kept) == 0 &&
+            (Kept.sa_flags & SA_SIGINFO) == 0 && Kept.sa_handler == SIG_DFL &&
+            sigaction(Signal, &Restoring, nullptr) == 0;
+    }
+}
+
+void releaseTerminalGuard() {
+    for (int Signal = 1; Signal < NSIG; ++Signal) {
+        if (ActionReplaced[static_cast<std::size_t>(Signal)]) {
+            sigaction(Signal, &KeptActions[static_cast<std::size_t>(Signal)], nullptr);
+        }
+    }
+}
+
 WriteOutcome outcomeOf(int Error) {
     return Error == ENOSPC || Error == EDQUOT ? WriteOutcome::DiskFull : WriteOutcome::Failed;
 }
 
-// Waits until a descriptor opened without blocking can take more bytes.
-bool awaitWritable(int Descriptor) {
-    pollfd Waiting{Descriptor, POLLOUT, 0};
+// Waits until a descriptor opened without blocking is ready for Events.
+bool awaitReady(int Descriptor, short Events) {
+    pollfd Waiting{Descriptor, Events, 0};
     while (poll(&Waiting, 1, -1) < 0) {
         if (errno != EINTR) {
             return false;
@@ -106,7 +141,7 @@ WriteOutcome writeVector(int Descriptor, std::span<const std::string_view> Piece
             handOver(Descriptor, std::span(Vector).subspan(First, Count - First));
         if (Written < 0) {
             if (errno == EINTR ||
-                ((errno == EAGAIN || errno == EWOULDBLOCK) && awaitWritable(Descriptor))) {
+                ((errno == EAGAIN || errno == EWOULDBLOCK) && awaitReady(Descriptor, POLLOUT))) {
                 continue;
             }
             return outcomeOf(errno);
@@ -125,21 +160,13 @@ WriteOutcome writeVector(int Descriptor, std::span<const std::string_view> Piece
 
 }  // namespace
 
-void keepProcessArguments(int ArgumentCount, char** Arguments) {
-    KeptArgumentCount = ArgumentCount;
-    KeptArguments = Arguments;
-}
-
-// The arguments joined with one blank between them, as a shell would have typed them.
-std::string commandTail() {
-    std::string Tail;
-    for (int Index = 1; Index < KeptArgumentCount; ++Index) {
-        if (Index > 1) {
-            Tail += ' ';
-        }
-        Tail += KeptArguments[Index];
+// The arguments after the program's name, one blank apart as a shell would have
+// typed them.
+CommandTail commandTail(int ArgumentCount, char** Arguments) {
+    if (ArgumentCount < 2) {
+        return {};
     }
-    return Tail;
+    return {{Arguments + 1, static_cast<std::size_t>(ArgumentCount - 1)}};
 }
 
 std::optional<std::string_view> environmentValue(std::string_view Prefix) {
@@ -176,13 +203,7 @@ void waitForKey() {
     if (tcgetattr(STDIN_FILENO, &SavedTerminal) != 0) {
         return;
     }
-    struct sigaction Restoring {};
-    Restoring.sa_handler = restoreTerminalAndRaise;
-    sigemptyset(&Restoring.sa_mask);
-    struct sigaction OldHangUp {};
-    struct sigaction OldTerminate {};
-    sigaction(SIGHUP, &Restoring, &OldHangUp);
-    sigaction(SIGTERM, &Restoring, &OldTerminate);
+    guardTerminal();
 
     // One key, unechoed, with Ctrl-C and the other control keys read as keys.
     termios Raw = SavedTerminal;
@@ -195,14 +216,16 @@ void waitForKey() {
 
     nanosleep(&KeyPause, nullptr);
     tcflush(STDIN_FILENO, TCIFLUSH);
+    // A terminal left without blocking is waited on, not given up on.
     char Key = 0;
-    while (read(STDIN_FILENO, &Key, 1) < 0 && errno == EINTR) {
+    while (read(STDIN_FILENO, &Key, 1) < 0 &&
+           (errno == EINTR ||
+            ((errno == EAGAIN || errno == EWOULDBLOCK) && awaitReady(STDIN_FILENO, POLLIN)))) {
     }
     tcflush(STDIN_FILENO, TCIFLUSH);
 
     restoreTerminal();
-    sigaction(SIGHUP, &OldHangUp, nullptr);
-    sigaction(SIGTERM, &OldTerminate, nullptr);
+    releaseTerminalGuard();
 }
 
 void exitProcess(int Status) {

@@ -54,11 +54,13 @@ void echoFloatingPointEntry() {
 
 }  // namespace
 
+// Ctrl-C is ignored and the console noted before the first byte is written, so
+// that no write can be interrupted and an error in the echo still prompts.
 void startProgram() {
-    echoFloatingPointEntry();
     platform::ignoreInterruptKeys();
     OutputIsConsole = platform::isConsole(platform::StandardStream::Output);
     InputIsConsole = platform::isConsole(platform::StandardStream::Input);
+    echoFloatingPointEntry();
 }
 
 void endProgram() {

@@ -20,6 +20,9 @@ extern "C" IMAGE_DOS_HEADER
 namespace kalendo::platform {
 namespace {
 
+// The command line after the program's name: the one piece of its tail.
+const char* TailPiece = nullptr;
+
 // Keys typed before the prompt could be read are thrown away after this pause.
 constexpr DWORD KeyPauseMilliseconds = 50;
 
@@ -65,18 +68,18 @@ WriteOutcome writeAll(HANDLE Handle, const char* Bytes, std::size_t Count) {
 
 }  // namespace
 
-void keepProcessArguments(int /*ArgumentCount*/, char** /*Arguments*/) {}
-
 // The raw command line after the program's name, which is read as the C run-time
-// library reads it: up to the first blank or tab outside double quotes.
-std::string commandTail() {
+// library reads it: up to the first blank or tab outside double quotes. The
+// arguments the C run-time library made of it are not used.
+CommandTail commandTail(int /*ArgumentCount*/, char** /*Arguments*/) {
     const char* Line = GetCommandLineA();
     bool Quoted = false;
     while (*Line != '\0' && (Quoted || (*Line != ' ' && *Line != '\t'))) {
         Quoted = *Line == '"' ? !Quoted : Quoted;
         ++Line;
     }
-    return Line;
+    TailPiece = Line;
+    return {{&TailPiece, 1}};
 }
 
 std::optional<std::string_view> environmentValue(std::string_view Prefix) {

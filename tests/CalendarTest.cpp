@@ -7,6 +7,7 @@
 #include "DayCount.hpp"
 #include "MainRoutine.hpp"
 #include "ResultSentence.hpp"
+#include "TextTail.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -34,7 +35,7 @@ std::string argumentFor(int Month, int Day, int Year) {
 }
 
 void validate(ProgramValues& Values, const std::string& Argument) {
-    Values.ArgumentText = normalizeArgument(Argument);
+    Values.ArgumentText = normalizeArgument(TextTail(Argument).tail());
     validateDate(Values);
 }
 

@@ -6,9 +6,11 @@
 #include "ChildProcess.hpp"
 #include "QueryReference.hpp"
 
+#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <regex>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -172,6 +174,43 @@ TEST(NonBlockingOutput, LosesNothing) {
     EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
 }
 
+// Ctrl-C while the NO87 echo waits on a full pipe: ignored like every other
+// Ctrl-C, so the run goes on and every byte arrives.
+TEST(Interrupt, DuringTheEchoStopsNothing) {
+    int Ends[2];
+    ASSERT_EQ(pipe(Ends), 0);
+    const std::string Entry(100 * 1024, 'i');  // more than the pipe holds
+    const pid_t Child = fork();
+    if (Child == 0) {
+        dup2(Ends[1], STDOUT_FILENO);
+        close(Ends[0]);
+        close(Ends[1]);
+        replaceProcess({kalendoPath(), "05/02/1990"}, {"NO87=" + Entry});
+    }
+    close(Ends[1]);
+    // Once the pipe is full, the echo's write is blocked.
+    int Queued = 0;
+    for (int Try = 0; Try < 2000 && Queued < 65536; ++Try) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ioctl(Ends[0], FIONREAD, &Queued);
+    }
+    ASSERT_GE(Queued, 65536);
+    kill(Child, SIGINT);
+    std::string Output;
+    char Buffer[65536];
+    ssize_t Got = 0;
+    while ((Got = read(Ends[0], Buffer, sizeof Buffer)) > 0) {
+        Output.append(Buffer, static_cast<std::size_t>(Got));
+    }
+    close(Ends[0]);
+    int Status = 0;
+    waitpid(Child, &Status, 0);
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << "status " << Status;
+    const std::string Expected = referenceOutput("05/02/1990", Entry, HelpScreen);
+    EXPECT_EQ(Output.size(), Expected.size());
+    EXPECT_TRUE(Output == Expected);
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 #define KALENDO_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)
@@ -210,6 +249,22 @@ TEST(ExhaustedMemory, IsRunTimeError14) {
         EXPECT_FALSE(Started) << "ended by signal " << Result.Signal << " at a limit of " << Limit;
     }
     EXPECT_TRUE(Reported);
+}
+
+// The argument list is copied once, not two or three times: five mebibytes
+// of arguments fit in an address space of 18 MiB.
+TEST(LargeArguments, AreCopiedOnce) {
+#ifdef KALENDO_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the address sanitizer needs more address space than any limit here";
+#endif
+    const std::vector<std::string> Arguments(40, std::string(131071, '5'));
+    RunRequest Request{Arguments, {}};
+    Request.AddressSpaceLimit = 18L << 20;
+    Request.StackLimit = 64L << 20;  // room for the arguments themselves
+    const RunResult Result = runProgram(kalendoPath(), Request);
+    EXPECT_EQ(Result.Output, referenceOutput(joined(Arguments), std::nullopt, HelpScreen));
+    EXPECT_EQ(Result.Errors, "");
+    EXPECT_EQ(Result.ExitStatus, 0);
 }
 
 struct FailureRow {

@@ -10,7 +10,6 @@
 
 int main(int ArgumentCount, char** Arguments) {
     using namespace kalendo;
-    platform::keepProcessArguments(ArgumentCount, Arguments);
     startProgram();
     ConsoleChannel::open("cons:", 1, DefaultRecordLength,
                          static_cast<std::int16_t>(OpenMode::Output));

@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <regex>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <thread>
@@ -131,7 +132,9 @@ protected:
         }
     }
 
-    void start() {
+    // Starts Words on the terminal, with no core file for a signal that would write one.
+    void start(const std::vector<std::string>& Words = {probePath(), "6"},
+               const std::vector<std::string>& Environment = {}) {
         Child = fork();
         if (Child == 0) {
             setsid();
@@ -139,7 +142,9 @@ protected:
             dup2(Slave, STDIN_FILENO);
             dup2(Slave, STDOUT_FILENO);
             close(Master);
-            replaceProcess({probePath(), "6"}, {});
+            const rlimit NoCore{0, 0};
+            setrlimit(RLIMIT_CORE, &NoCore);
+            replaceProcess(Words, Environment);
         }
     }
 
@@ -244,8 +249,45 @@ TEST_F(KeyPrompt, HangUpEndsTheWait) {
     EXPECT_NE(tcgetattr(Slave, &After), 0);
 }
 
+// A terminal left without blocking (as a crashed program may leave it) still
+// gets a real wait for the key.
+TEST_F(KeyPrompt, WaitsOnATerminalWithoutBlocking) {
+    ASSERT_EQ(fcntl(Slave, F_SETFL, fcntl(Slave, F_GETFL) | O_NONBLOCK), 0);
+    start();
+    readUntil("system");
+    awaitKeyMode();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    int Status = 0;
+    ASSERT_EQ(waitpid(Child, &Status, WNOHANG), 0) << "ended without a key";
+    Status = pressUntilEnded('k');
+    EXPECT_TRUE(WIFEXITED(Status));
+    EXPECT_EQ(WEXITSTATUS(Status), 255);
+    expectSettingsRestored();
+}
+
+// The NO87 echo is the first write: when it fails, the report and the prompt follow.
+TEST_F(KeyPrompt, FollowsAFailedEcho) {
+    if (std::string(KALENDO_STRACE_PATH).empty()) {
+        GTEST_SKIP() << "needs strace to make the first write fail";
+    }
+    start({KALENDO_STRACE_PATH, "-qq", "-o", "/dev/null", "-e", "trace=write", "-e",
+           "inject=write:error=EIO:when=1", kalendoPath(), "05/02/1990"},
+          {"NO87=x"});
+    readUntil("system");
+    EXPECT_TRUE(std::regex_match(Output, std::regex(reportPattern("Error 57 occurred") +
+                                                    "\r\nHit any key to return to system")))
+        << Output;
+    awaitKeyMode();
+    const int Status = pressUntilEnded('k');
+    EXPECT_TRUE(WIFEXITED(Status));
+    EXPECT_EQ(WEXITSTATUS(Status), 255);
+    expectSettingsRestored();
+}
+
 class KeyPromptSignal : public KeyPrompt, public ::testing::WithParamInterface<int> {};
 
+// Every signal that would end the process puts the terminal back first, then
+// ends it as that signal does.
 TEST_P(KeyPromptSignal, DuringTheWaitRestoresTheTerminal) {
     start();
     readUntil("system");
@@ -258,9 +300,14 @@ TEST_P(KeyPromptSignal, DuringTheWaitRestoresTheTerminal) {
     expectSettingsRestored();
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, KeyPromptSignal, ::testing::Values(SIGTERM, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(Signals, KeyPromptSignal,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2,
+                                           SIGXCPU, SIGXFSZ, SIGPIPE, SIGVTALRM, SIGPROF, SIGSYS,
+                                           SIGRTMIN, SIGRTMAX),
                          [](const auto& Info) {
-                             return Info.param == SIGTERM ? "Terminate" : "HangUp";
+                             const char* const Name = sigabbrev_np(Info.param);
+                             return Name != nullptr ? std::string(Name)
+                                                    : "RealTime" + std::to_string(Info.param);
                          });
 
 }  // namespace

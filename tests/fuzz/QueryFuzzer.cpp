@@ -9,6 +9,7 @@
 #include "ProcessLifecycle.hpp"
 #include "QueryReference.hpp"
 #include "Screens.hpp"
+#include "TextTail.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     capturedOutput().clear();
     try {
         kalendo::startProgram();
-        kalendo::answerQuery(Tail);
+        kalendo::answerQuery(TextTail(Tail).tail());
     } catch (const ProcessEnded& Ended) {
         std::fprintf(stderr, "run-time error, status %d: %s\n", Ended.Status,
                      capturedOutput().c_str());

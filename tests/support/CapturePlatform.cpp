@@ -25,9 +25,7 @@ void setFloatingPointEntry(std::optional<std::string> Value) {
 
 namespace kalendo::platform {
 
-void keepProcessArguments(int, char**) {}
-
-std::string commandTail() {
+CommandTail commandTail(int, char**) {
     return {};
 }
 

@@ -170,6 +170,11 @@ RunResult runProgram(const std::string& Path, const RunRequest& Request) {
         placeOutput(Request.Output, OutputFile);
         dup2(ErrorFile, STDERR_FILENO);
         signal(SIGPIPE, Request.IgnoreBrokenPipe ? SIG_IGN : SIG_DFL);
+        if (Request.StackLimit > 0) {
+            const rlimit Limit{static_cast<rlim_t>(Request.StackLimit),
+                               static_cast<rlim_t>(Request.StackLimit)};
+            setrlimit(RLIMIT_STACK, &Limit);
+        }
         if (Request.AddressSpaceLimit > 0) {
             const rlimit Limit{static_cast<rlim_t>(Request.AddressSpaceLimit),
                                static_cast<rlim_t>(Request.AddressSpaceLimit)};

@@ -18,6 +18,7 @@ struct RunRequest {
     OutputTarget Output = OutputTarget::File;
     bool IgnoreBrokenPipe = false;
     long AddressSpaceLimit = 0;  // bytes; 0: none
+    long StackLimit = 0;         // bytes; 0: as inherited (a quarter of it may hold arguments)
 };
 
 struct RunResult {
