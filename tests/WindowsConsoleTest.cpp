@@ -76,8 +76,9 @@ ConsoleRun promptAndPress(const std::string& Keys, bool InputRedirected) {
         }
         if (Prompted && Now >= NextKey) {
             const char Key = Keys[std::min(Run.KeysPressed, Keys.size() - 1)];
-            (void)write(KeyPipe[1], &Key, 1);
-            ++Run.KeysPressed;
+            if (write(KeyPipe[1], &Key, 1) == 1) {
+                ++Run.KeysPressed;
+            }
             NextKey = Now + std::chrono::seconds(1);
         }
         if (Now > Deadline) {
