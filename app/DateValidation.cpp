@@ -14,12 +14,14 @@ constexpr WorkingValue FirstMonth = 1;
 constexpr WorkingValue LastMonth = 12;
 constexpr WorkingValue FirstDay = 1;
 constexpr WorkingValue LongestMonth = 31;
+// The help screen says 0001, but the year 0 has always been accepted, and its
+// answers are kept.
 constexpr WorkingValue FirstYear = 0;
 constexpr WorkingValue LastYear = 9999;
 
-bool isOutside(WorkingValue Value, WorkingValue Lowest, WorkingValue Highest) {
-    return compareValues(Value, Lowest) == Comparison::Less ||
-           compareValues(Value, Highest) == Comparison::Greater;
+bool isInside(WorkingValue Value, WorkingValue Lowest, WorkingValue Highest) {
+    return compareValues(Value, Lowest) != Comparison::Less &&
+           compareValues(Value, Highest) != Comparison::Greater;
 }
 
 bool isSeparator(std::string_view Text) {
@@ -28,6 +30,30 @@ bool isSeparator(std::string_view Text) {
 
 WorkingValue readField(std::string_view Text) {
     return roundToSingle(textToNumber(Text));
+}
+
+// Cuts a ten-byte argument by position and reads its three numbers, all of
+// them before any is checked, as the program always has: a field that could
+// not be read would fail here, whatever a later check would say.
+DateFields readFields(std::string_view Argument) {
+    DateFields Fields;
+    Fields.MonthText = Argument.substr(0, 2);
+    Fields.Month = readField(Fields.MonthText);
+    Fields.FirstSeparator = Argument.substr(2, 1);
+    Fields.DayText = Argument.substr(3, 2);
+    Fields.Day = readField(Fields.DayText);
+    Fields.SecondSeparator = Argument.substr(5, 1);
+    Fields.YearText = Argument.substr(6, 4);
+    Fields.Year = readField(Fields.YearText);
+    return Fields;
+}
+
+// The range and separator checks in their fixed order; the first that fails
+// ends the chain.
+bool passesFieldChecks(const DateFields& Fields) {
+    return isInside(Fields.Month, FirstMonth, LastMonth) && isSeparator(Fields.FirstSeparator) &&
+           isInside(Fields.Day, FirstDay, LongestMonth) && isSeparator(Fields.SecondSeparator) &&
+           isInside(Fields.Year, FirstYear, LastYear);
 }
 
 bool stillValid(const ProgramValues& Values) {
@@ -44,57 +70,24 @@ void failUnless(ProgramValues& Values, bool Passed) {
 }  // namespace
 
 void validateDate(ProgramValues& Values) {
-    const std::string_view Argument = Values.ArgumentText;
-    DateFields& Fields = Values.Fields;
-    // Step: length. A text of any other length is not taken apart.
-    failUnless(Values, Argument.size() == DateLength);
-
-    // Step: fields. All three numbers are read before any of them is tested.
+    // A text of any other length is not taken apart.
+    failUnless(Values, Values.ArgumentText.size() == DateLength);
     if (stillValid(Values)) {
-        Fields.MonthText = Argument.substr(0, 2);
-        Fields.Month = readField(Fields.MonthText);
-        Fields.Sep1 = Argument.substr(2, 1);
-        Fields.DayText = Argument.substr(3, 2);
-        Fields.Day = readField(Fields.DayText);
-        Fields.Sep2 = Argument.substr(5, 1);
-        Fields.YearText = Argument.substr(6, 4);
-        Fields.Year = readField(Fields.YearText);
-    }
-
-    // Step: ranges and separators, in their fixed order.
-    if (stillValid(Values)) {
-        failUnless(Values, !isOutside(Fields.Month, FirstMonth, LastMonth));
+        Values.Fields = readFields(Values.ArgumentText);
+        failUnless(Values, passesFieldChecks(Values.Fields));
     }
     if (stillValid(Values)) {
-        failUnless(Values, isSeparator(Fields.Sep1));
-    }
-    if (stillValid(Values)) {
-        failUnless(Values, !isOutside(Fields.Day, FirstDay, LongestMonth));
-    }
-    if (stillValid(Values)) {
-        failUnless(Values, isSeparator(Fields.Sep2));
-    }
-    if (stillValid(Values)) {
-        failUnless(Values, !isOutside(Fields.Year, FirstYear, LastYear));
-    }
-
-    // Step: leap year.
-    if (stillValid(Values) && int32Remainder(toInt32Rounded(Fields.Year), LeapCycle) == 0) {
-        Values.LeapFlag = TrueValue;
-    }
-
-    // Step: month length. The month is a whole number from 1 to 12 here, so a row matches.
-    if (stillValid(Values)) {
-        for (const MonthRow& Row : MonthTable) {
-            if (compareValues(Fields.Month, Row.Month) != Comparison::Equal) {
-                continue;
-            }
-            const WorkingValue LastDay =
-                isTrue(Values.LeapFlag) ? Row.LeapLastDay : Row.CommonLastDay;
-            failUnless(Values, compareValues(Fields.Day, LastDay) != Comparison::Greater);
-            if (stillValid(Values)) {
-                Values.MonthOffset = Row.Offset;
-            }
+        const DateFields& Fields = Values.Fields;
+        if (int32Remainder(toInt32Rounded(Fields.Year), LeapCycle) == 0) {
+            Values.LeapFlag = TrueValue;
+        }
+        // The month is a whole number from 1 to 12 here.
+        const MonthRow& Row =
+            MonthTable[static_cast<std::size_t>(toInt32Rounded(Fields.Month) - 1)];
+        const WorkingValue LastDay = isTrue(Values.LeapFlag) ? Row.LeapLastDay : Row.CommonLastDay;
+        failUnless(Values, compareValues(Fields.Day, LastDay) != Comparison::Greater);
+        if (stillValid(Values)) {
+            Values.MonthOffset = Row.Offset;
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "ProgramValues.hpp"
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace kalendo {
@@ -15,27 +16,40 @@ constexpr std::size_t DateLength = 10;
 // The separators accepted between the fields, in the order they are tried.
 constexpr std::array<std::string_view, 8> SeparatorSet{"/", ".", "'", "\"", ",", ":", ";", "-"};
 
+// One month, found by its number: row 0 is January.
 struct MonthRow {
-    WorkingValue Month;
     WorkingValue CommonLastDay;
     WorkingValue LeapLastDay;
     WorkingValue Offset;  // days of the year before the first of the month
 };
 
 constexpr std::array<MonthRow, 12> MonthTable{{
-    {1, 31, 31, 0},
-    {2, 28, 29, 31},
-    {3, 31, 31, 59},
-    {4, 30, 30, 90},
-    {5, 31, 31, 120},
-    {6, 30, 30, 151},
-    {7, 31, 31, 181},
-    {8, 31, 31, 212},
-    {9, 30, 30, 243},
-    {10, 31, 31, 273},
-    {11, 30, 30, 304},
-    {12, 31, 31, 334},
+    {31, 31, 0},
+    {28, 29, 31},
+    {31, 31, 59},
+    {30, 30, 90},
+    {31, 31, 120},
+    {30, 30, 151},
+    {31, 31, 181},
+    {31, 31, 212},
+    {30, 30, 243},
+    {31, 31, 273},
+    {30, 30, 304},
+    {31, 31, 334},
 }};
+
+// Each offset is the days of the common-year months before it.
+constexpr bool offsetsAreRunningSums() {
+    WorkingValue Days = 0;
+    for (const MonthRow& Row : MonthTable) {
+        if (Row.Offset != Days) {
+            return false;
+        }
+        Days += Row.CommonLastDay;
+    }
+    return Days == 365;
+}
+static_assert(offsetsAreRunningSums());
 
 // Every fourth year is a leap year, with no exception for centuries.
 constexpr std::int32_t LeapCycle = 4;

@@ -9,7 +9,7 @@ namespace kalendo {
 namespace {
 
 constexpr WorkingValue DaysPerYear = 365;
-constexpr WorkingValue LastMonthBeforeLeapDay = 2;
+constexpr WorkingValue LeapDayMonth = 2;  // February holds the leap day
 constexpr std::int32_t DaysPerWeek = 7;
 
 // A truncated quotient is one too high when the remainder goes against the divisor.
@@ -37,7 +37,7 @@ void countDays(ProgramValues& Values) {
     Values.DayCount = roundToSingle(
         addValues(Values.DayCount, floorQuotient(toInt32Rounded(YearsBefore), LeapCycle)));
     const WorkingValue AfterLeapDay =
-        truthOf(compareValues(Fields.Month, LastMonthBeforeLeapDay) == Comparison::Greater);
+        truthOf(compareValues(Fields.Month, LeapDayMonth) == Comparison::Greater);
     if (isTrue(truthAnd(AfterLeapDay, Values.LeapFlag))) {
         Values.DayCount = roundToSingle(addValues(Values.DayCount, 1));
     }

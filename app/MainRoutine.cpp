@@ -10,6 +10,7 @@
 #include "ResultSentence.hpp"
 #include "Screens.hpp"
 
+#include <array>
 #include <span>
 
 namespace kalendo {
@@ -20,12 +21,9 @@ constexpr std::int16_t ConsoleNumber = 1;
 constexpr auto ConsoleMode = static_cast<std::int16_t>(OpenMode::Output);
 constexpr std::string_view HelpRequest = "/H";
 
-void openConsole() {
-    ConsoleChannel::open(ConsoleName, ConsoleNumber, DefaultRecordLength, ConsoleMode);
-}
-
+// One output block: the channel opened, every line written, the channel closed.
 void writeBlock(std::span<const std::string_view> Lines) {
-    openConsole();
+    ConsoleChannel::open(ConsoleName, ConsoleNumber, DefaultRecordLength, ConsoleMode);
     for (const std::string_view Line : Lines) {
         ConsoleChannel::writeLine(ConsoleNumber, Line);
     }
@@ -61,11 +59,8 @@ void answerQuery(CommandTail Tail) {
     const bool HelpWanted = Values.ArgumentText.empty() || Values.ArgumentText == HelpRequest;
     if (isTrue(Values.ValidFlag)) {
         countDays(Values);
-        openConsole();
         buildResultLine(Values);
-        ConsoleChannel::writeLine(ConsoleNumber, SpacerLine);
-        ConsoleChannel::writeLine(ConsoleNumber, Values.ResultLine.view());
-        ConsoleChannel::close({ConsoleNumber});
+        writeBlock(std::array{SpacerLine, Values.ResultLine.view()});
     }
     if (!isTrue(Values.ValidFlag) && !HelpWanted) {
         writeBlock(ErrorBlock);

@@ -13,18 +13,19 @@ namespace kalendo {
 // The pieces of a ten-byte date argument, cut by position: views into the
 // argument, which lives as long as they do.
 struct DateFields {
-    std::string_view MonthText;  // bytes 1-2
-    std::string_view Sep1;       // byte 3
-    std::string_view DayText;    // bytes 4-5
-    std::string_view Sep2;       // byte 6
-    std::string_view YearText;   // bytes 7-10
-    WorkingValue Month = 0;      // [-9, 99]
-    WorkingValue Day = 0;        // [-9, 99]
-    WorkingValue Year = 0;       // [-999, 9999]
+    std::string_view MonthText;        // bytes [0, 2)
+    std::string_view FirstSeparator;   // byte 2
+    std::string_view DayText;          // bytes [3, 5)
+    std::string_view SecondSeparator;  // byte 5
+    std::string_view YearText;         // bytes [6, 10)
+    WorkingValue Month = 0;            // [-9, 99]
+    WorkingValue Day = 0;              // [-9, 99]
+    WorkingValue Year = 0;             // [-999, 9999]
 };
 
-// Room for the longest answer, " September 30, 9999 is a Wednesday.", and more.
-constexpr std::size_t ResultLineCapacity = 64;
+// Room for the longest answer: the longest names, " September" and
+// "Wednesday.", with a two-digit day and a four-digit year, 35 bytes.
+constexpr std::size_t ResultLineCapacity = 35;
 
 // One set a run, never copied: the fields view its argument.
 struct ProgramValues {

@@ -4,8 +4,27 @@
 
 #include "NumberToText.hpp"
 
+#include <algorithm>
+
 namespace kalendo {
 namespace {
+
+constexpr std::string_view Comma = ",";
+constexpr std::string_view IsA = " is a ";
+constexpr std::size_t LongestDayText = 3;   // " 31": an accepted day is 1 to 31
+constexpr std::size_t LongestYearText = 5;  // " 9999": an accepted year is 0 to 9999
+
+template <std::size_t Count>
+constexpr std::size_t longest(const std::array<std::string_view, Count>& Names) {
+    std::size_t Length = 0;
+    for (const std::string_view Name : Names) {
+        Length = std::max(Length, Name.size());
+    }
+    return Length;
+}
+static_assert(longest(MonthNames) + LongestDayText + Comma.size() + LongestYearText + IsA.size() +
+                  longest(WeekdayNames) ==
+              ResultLineCapacity);
 
 // The name whose place, counted from First, equals Value; none when no place does.
 template <std::size_t Count>
@@ -30,9 +49,9 @@ void appendNumber(ProgramValues& Values, WorkingValue Number) {
 void buildResultLine(ProgramValues& Values) {
     Values.ResultLine.append(nameFor(Values.Fields.Month, 1, MonthNames));
     appendNumber(Values, Values.Fields.Day);
-    Values.ResultLine.append(",");
+    Values.ResultLine.append(Comma);
     appendNumber(Values, Values.Fields.Year);
-    Values.ResultLine.append(" is a ");
+    Values.ResultLine.append(IsA);
     Values.ResultLine.append(nameFor(Values.WeekdayIndex, 0, WeekdayNames));
 }
 

@@ -2,8 +2,8 @@
 // A text value held in place, with room for a fixed number of bytes.
 
 #include "RunTimeError.hpp"
+#include "TextWriter.hpp"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -13,20 +13,22 @@ namespace kalendo {
 template <std::size_t Capacity>
 class BoundedText {
 public:
-    // Joins Text to the end; raises 14 when the room is used up.
+    BoundedText() = default;
+    BoundedText(const BoundedText&) = delete;  // the writer points into this one's bytes
+    BoundedText& operator=(const BoundedText&) = delete;
+
+    // Joins Text to the end; raises NoRoomForTextError when the room is used up.
     void append(std::string_view Text) {
-        if (Text.size() > Capacity - Length) {
+        if (!Writer.append(Text)) {
             raiseRunTimeError(NoRoomForTextError);
         }
-        std::copy(Text.begin(), Text.end(), Bytes.begin() + static_cast<std::ptrdiff_t>(Length));
-        Length += Text.size();
     }
 
-    [[nodiscard]] std::string_view view() const { return {Bytes.data(), Length}; }
+    [[nodiscard]] std::string_view view() const { return Writer.text(); }
 
 private:
     std::array<char, Capacity> Bytes{};
-    std::size_t Length = 0;
+    TextWriter Writer{Bytes};
 };
 
 }  // namespace kalendo

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <span>
 
 namespace kalendo {
 namespace {
@@ -17,7 +16,6 @@ constexpr std::size_t DeviceNameLength = 4;
 constexpr char DeviceMark = ':';
 constexpr std::uint8_t UnlimitedWidth = 255;
 constexpr std::uint16_t HighestChannelNumber = 255;
-constexpr std::string_view LineEnd = "\r\n";
 
 std::array<ConsoleChannel, ChannelTableSize> ChannelTable{};
 
@@ -88,7 +86,7 @@ void ConsoleChannel::writeLine(std::int16_t Number, std::string_view Text) {
     if (Channel->Mode != OpenMode::Output) {
         raiseRunTimeError(BadChannelModeError);
     }
-    writeStandardOutput({Text, LineEnd});
+    writeStandardOutput(Text, LineEnd);
 }
 
 void ConsoleChannel::close(std::initializer_list<std::int16_t> Numbers) {
@@ -103,9 +101,8 @@ void ConsoleChannel::close(std::initializer_list<std::int16_t> Numbers) {
     }
 }
 
-void writeStandardOutput(std::initializer_list<std::string_view> Pieces) {
-    switch (platform::writePieces(platform::StandardStream::Output,
-                                  std::span(Pieces.begin(), Pieces.size()))) {
+void writeStandardOutput(std::string_view Text, std::string_view Ending) {
+    switch (platform::writePieces(platform::StandardStream::Output, Text, Ending)) {
     case platform::WriteOutcome::Written:
         return;
     case platform::WriteOutcome::DiskFull:

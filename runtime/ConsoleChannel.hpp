@@ -8,6 +8,9 @@
 
 namespace kalendo {
 
+// Ends every line written, on every system: CR LF.
+constexpr std::string_view LineEnd = "\r\n";
+
 // Devices a channel name can select; any other name is a disk file.
 enum class DeviceCode : std::uint8_t {
     Keyboard,
@@ -44,20 +47,22 @@ struct ConsoleChannel {
     DeviceCode Device;
     std::uint8_t LineWidth;  // 255: no line is ever broken
 
-    // Opens channel Number on the device that Name selects; raises 52, 55, 5, 54, 68 or 7.
+    // Opens channel Number on the device that Name selects; raises BadChannelNumberError,
+    // ChannelAlreadyOpenError, BadArgumentError, BadChannelModeError, DeviceUnavailableError
+    // or NoRoomForChannelError, the first whose check fails.
     static void open(std::string_view Name, std::int16_t Number, std::int16_t RecordLength,
                      std::int16_t Mode);
 
-    // Writes Text, then CR LF, on the open channel Number; raises 52 or 54, or 61 or 57
-    // when the system refuses the bytes.
+    // Writes Text, then CR LF, on the open channel Number; raises BadChannelNumberError or
+    // BadChannelModeError, or what writeStandardOutput raises.
     static void writeLine(std::int16_t Number, std::string_view Text);
 
     // Closes the listed channels, passing over any not open; an empty list closes all.
     static void close(std::initializer_list<std::int16_t> Numbers);
 };
 
-// Hands Pieces to standard output as one write; raises 61 for a full disk, 57 for any
-// other refusal.
-void writeStandardOutput(std::initializer_list<std::string_view> Pieces);
+// Hands Text, then Ending, to standard output as one write; raises DiskFullError for a
+// full disk, DeviceFailureError for any other refusal.
+void writeStandardOutput(std::string_view Text, std::string_view Ending);
 
 }  // namespace kalendo

@@ -1,8 +1,14 @@
-// Number to text, from the exact value: its decimal digits are computed with
-// integers, rounded to 16 digits, then to 7 with a half going up, then laid out.
+// Number to text, from the exact value. The program itself converts only whole
+// numbers below 10^7, which take the short path; the general path makes the
+// conversion a run-time service that is exact for every single-precision value,
+// checked against an independent computation on all 2^32 bit patterns
+// (tools/verify-number-text).
 
 #include "NumberToText.hpp"
 
+#include "TextWriter.hpp"
+
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -18,30 +24,73 @@ constexpr std::uint32_t QuietBit = 1U << (FractionBits - 1);
 constexpr int ExponentBias = 127;
 constexpr int DenormalExponent = 1 - ExponentBias - FractionBits;  // -149: 2^-149 is the last bit
 
-constexpr int RoundedDigits = 16;  // the first rounding
-constexpr int ShownDigits = 7;     // the second, and the most a text shows
-constexpr int FixedLimit = 7;      // fixed notation keeps 7 places before and after the point
+constexpr std::size_t RoundedDigits = 16;  // the first rounding
+constexpr std::size_t ShownDigits = 7;     // the second, and the most a text shows
+constexpr int FixedLimit = 7;  // fixed notation keeps 7 places before and after the point
+constexpr std::uint32_t SmallWholeLimit =
+    10'000'000;  // whole numbers below it are their own 7 digits
 
 // Bodies of the values that are not numbers or not finite.
+constexpr std::string_view ZeroBody = "0";
 constexpr std::string_view InfinityBody = "1.#INF";
 constexpr std::string_view IndefiniteBody = "1.#IND";
 constexpr std::string_view QuietBody = "1.#QNAN";
 constexpr std::string_view SignallingBody = "1.#SNAN";
 
-// Step: the exact value as an integer, up to 2^24 × 5^149 < 2^370.
+// 5^0 to 5^13, the largest power of five in 32 bits.
+constexpr std::array<std::uint32_t, 14> PowersOfFive{
+    1,     5,      25,      125,     625,      3125,      15625,
+    78125, 390625, 1953125, 9765625, 48828125, 244140625, 1220703125};
+
+// Decimal digits of Value, at least MinimumDigits of them with leading zeros.
+void writeDecimal(TextWriter& Text, std::uint32_t Value, std::size_t MinimumDigits) {
+    std::array<char, 10> Digits{};  // 2^32 has ten
+    std::size_t Count = 0;
+    do {
+        Digits[Count++] = static_cast<char>('0' + Value % 10);
+        Value /= 10;
+    } while (Value != 0 || Count < MinimumDigits);
+    while (Count > 0) {
+        Text.append(Digits[--Count]);
+    }
+}
+
+// Step: decode. A finite value other than zero is Significand × 2^BinaryExponent,
+// with the significand's trailing zero bits moved into the exponent.
+enum class Kind : std::uint8_t { Zero, Finite, NotFinite };
+
+struct Decoded {
+    bool Negative;
+    Kind Class;
+    std::uint32_t Significand;  // odd for a finite value; the fraction field otherwise
+    int BinaryExponent;         // [-149, 104]
+};
+
+Decoded decode(WorkingValue Value) {
+    const auto Bits = std::bit_cast<std::uint32_t>(Value);
+    const bool Negative = (Bits >> 31U) != 0;
+    const std::uint32_t ExponentField = (Bits >> FractionBits) & ExponentMask;
+    const std::uint32_t Fraction = Bits & FractionMask;
+    if (ExponentField == ExponentMask) {
+        return {Negative, Kind::NotFinite, Fraction, 0};
+    }
+    if (ExponentField == 0 && Fraction == 0) {
+        return {Negative, Kind::Zero, 0, 0};
+    }
+    const std::uint32_t Significand =
+        ExponentField == 0 ? Fraction : Fraction | (1U << FractionBits);
+    const int TrailingZeros = std::countr_zero(Significand);  // [0, 23]
+    return {Negative, Kind::Finite, Significand >> static_cast<unsigned>(TrailingZeros),
+            DenormalExponent + static_cast<int>(ExponentField == 0 ? 0 : ExponentField - 1) +
+                TrailingZeros};
+}
+
+// Step: the exact value as an integer: up to 2^24 × 5^149 < 2^370, in 32-bit limbs.
 class WideNumber {
 public:
-    explicit WideNumber(std::uint32_t Value) : Limbs{Value}, Used(1) {}
+    explicit WideNumber(std::uint32_t Value) : Limbs{Value} {}
 
-    void shiftLeft(int Bits) {
-        for (; Bits >= LimbBits; Bits -= LimbBits) {
-            multiplySmall(1U << (LimbBits - 1));
-            multiplySmall(2);
-        }
-        multiplySmall(1U << Bits);
-    }
-
-    void multiplySmall(std::uint32_t Factor) {
+    void multiply(std::uint32_t Factor) {
         std::uint64_t Carry = 0;
         for (std::size_t Index = 0; Index < Used; ++Index) {
             const std::uint64_t Product = std::uint64_t{Limbs[Index]} * Factor + Carry;
@@ -54,7 +103,7 @@ public:
     }
 
     // Divides in place; returns the remainder.
-    std::uint32_t divideSmall(std::uint32_t Divisor) {
+    std::uint32_t divide(std::uint32_t Divisor) {
         std::uint64_t Remainder = 0;
         for (std::size_t Index = Used; Index-- > 0;) {
             const std::uint64_t Part = (Remainder << LimbBits) | Limbs[Index];
@@ -71,221 +120,172 @@ public:
 
 private:
     static constexpr int LimbBits = 32;
-    std::array<std::uint32_t, 12> Limbs;
-    std::size_t Used;
+    std::array<std::uint32_t, 12> Limbs{};
+    std::size_t Used = 1;
 };
 
-// Step: digits D1 D2 … with the value equal to 0.D1D2… × 10^Exponent.
+// The exact value Significand × 2^BinaryExponent as Number × 10^Scale.
+struct ScaledInteger {
+    WideNumber Number;
+    int Scale;
+};
+
+ScaledInteger exactInteger(std::uint32_t Significand, int BinaryExponent) {
+    ScaledInteger Exact{WideNumber(Significand), 0};
+    if (BinaryExponent >= 0) {
+        for (int Bits = BinaryExponent; Bits > 0; Bits -= 31) {
+            Exact.Number.multiply(1U << static_cast<unsigned>(std::min(Bits, 31)));
+        }
+        return Exact;
+    }
+    // m × 2^-k = m × 5^k × 10^-k
+    for (int Fives = -BinaryExponent; Fives > 0; Fives -= 13) {
+        Exact.Number.multiply(PowersOfFive[static_cast<std::size_t>(std::min(Fives, 13))]);
+    }
+    Exact.Scale = BinaryExponent;
+    return Exact;
+}
+
+// Step: decimal digits D1 D2 … Dn, with the value equal to 0.D1D2…Dn × 10^Exponent.
+constexpr std::size_t ChunkDigits = 9;
+constexpr std::uint32_t ChunkBase = 1'000'000'000;
+constexpr std::size_t MostChunks = 13;  // 2^370 has 112 digits
+
 struct DecimalDigits {
-    std::array<char, RoundedDigits + 1> Digits;  // '0' to '9'; unused places hold '0'
-    int Count;                                   // significant digits kept, 1 to 17
+    std::array<char, MostChunks * ChunkDigits> Digits;  // '0' to '9'
+    std::size_t Count;                                  // digits in use, from the first
     int Exponent;
 };
 
-constexpr std::uint32_t ChunkBase = 1'000'000'000;  // nine decimal digits a chunk
-constexpr int ChunkDigits = 9;
-constexpr std::uint32_t LargestPowerOfFive = 1'220'703'125;  // 5^13, the largest in 32 bits
-constexpr int LargestFivesExponent = 13;
-
-// The first 17 decimal digits of Significand × 2^BinaryExponent, truncated, and its
-// decimal exponent. Significand is not zero.
-DecimalDigits exactDigits(std::uint32_t Significand, int BinaryExponent) {
-    WideNumber Number(Significand);
-    int Scale = 0;  // the value is Number × 10^Scale
-    if (BinaryExponent >= 0) {
-        Number.shiftLeft(BinaryExponent);
-    } else {
-        // m × 2^-k = m × 5^k × 10^-k
-        for (int Left = -BinaryExponent; Left > 0; Left -= LargestFivesExponent) {
-            std::uint32_t Power = LargestPowerOfFive;
-            for (int Fives = Left; Fives < LargestFivesExponent; ++Fives) {
-                Power /= 5;
-            }
-            Number.multiplySmall(Power);
-        }
-        Scale = BinaryExponent;
-    }
-    std::array<std::uint32_t, 13> Chunks{};  // least significant first; 112 digits at most
+DecimalDigits decimalDigits(ScaledInteger Exact) {
+    std::array<std::uint32_t, MostChunks> Chunks{};  // least significant first
     std::size_t ChunkCount = 0;
     do {
-        Chunks[ChunkCount++] = Number.divideSmall(ChunkBase);
-    } while (!Number.isZero());
+        Chunks[ChunkCount++] = Exact.Number.divide(ChunkBase);
+    } while (!Exact.Number.isZero());
 
-    // The leading chunk has no leading zeros; every other chunk has nine digits.
-    int LeadingLength = 1;
-    for (std::uint32_t Power = 10; LeadingLength < ChunkDigits && Chunks[ChunkCount - 1] >= Power;
-         Power *= 10) {
-        ++LeadingLength;
-    }
     DecimalDigits Result{};
-    Result.Digits.fill('0');
-    Result.Exponent = LeadingLength + ChunkDigits * static_cast<int>(ChunkCount - 1) + Scale;
-    int Place = 0;
-    for (std::size_t Chunk = ChunkCount; Chunk-- > 0 && Place < RoundedDigits + 1;) {
-        const int Length = Chunk == ChunkCount - 1 ? LeadingLength : ChunkDigits;
-        std::array<char, ChunkDigits> Text{};
-        std::uint32_t Value = Chunks[Chunk];
-        for (int Digit = Length; Digit-- > 0; Value /= 10) {
-            Text[static_cast<std::size_t>(Digit)] = static_cast<char>('0' + Value % 10);
-        }
-        for (int Digit = 0; Digit < Length && Place < RoundedDigits + 1; ++Digit) {
-            Result.Digits[static_cast<std::size_t>(Place++)] =
-                Text[static_cast<std::size_t>(Digit)];
-        }
+    TextWriter Digits(Result.Digits);
+    writeDecimal(Digits, Chunks[ChunkCount - 1], 1);  // the leading chunk has no leading zeros
+    for (std::size_t Chunk = ChunkCount - 1; Chunk-- > 0;) {
+        writeDecimal(Digits, Chunks[Chunk], ChunkDigits);
     }
-    Result.Count = Place;
+    Result.Count = Digits.text().size();
+    Result.Exponent = static_cast<int>(Result.Count) + Exact.Scale;
     return Result;
 }
 
-// Rounds to Keep digits by the digit after them: 5 or more goes up. A carry past
-// the first digit leaves the single digit 1 and raises the exponent.
-void roundAt(DecimalDigits& Number, int Keep) {
-    const bool Up = Number.Count > Keep && Number.Digits[static_cast<std::size_t>(Keep)] >= '5';
+// Step: rounding. Keeps Keep digits, going up when the next digit is 5 or more;
+// a carry past the first digit leaves the single digit 1 and raises the
+// exponent. Trailing zeros are dropped.
+void roundAt(DecimalDigits& Number, std::size_t Keep) {
+    const bool Up = Number.Count > Keep && Number.Digits[Keep] >= '5';
     Number.Count = std::min(Number.Count, Keep);
-    for (std::size_t Place = static_cast<std::size_t>(Keep); Place < Number.Digits.size();
-         ++Place) {
-        Number.Digits[Place] = '0';
-    }
     if (Up) {
-        int Place = Keep - 1;
-        while (Place >= 0 && Number.Digits[static_cast<std::size_t>(Place)] == '9') {
-            Number.Digits[static_cast<std::size_t>(Place--)] = '0';
+        std::size_t Place = Number.Count;
+        while (Place > 0 && Number.Digits[Place - 1] == '9') {
+            --Place;
         }
-        if (Place < 0) {
+        if (Place == 0) {
             Number.Digits[0] = '1';
             Number.Count = 1;
             ++Number.Exponent;
         } else {
-            ++Number.Digits[static_cast<std::size_t>(Place)];
+            ++Number.Digits[Place - 1];
+            Number.Count = Place;
         }
     }
-    while (Number.Count > 1 && Number.Digits[static_cast<std::size_t>(Number.Count - 1)] == '0') {
+    while (Number.Count > 1 && Number.Digits[Number.Count - 1] == '0') {
         --Number.Count;
     }
 }
 
-class TextWriter {
-public:
-    explicit TextWriter(std::span<char, NumberTextCapacity> Buffer) : Buffer(Buffer) {}
-    void put(char Byte) { Buffer[Length++] = Byte; }
-    void put(std::string_view Text) {
-        for (const char Byte : Text) {
-            put(Byte);
-        }
+// Step: layout of the body, in fixed notation while the digits stand within 7
+// places of the point on either side, else in exponent notation.
+void writeZeros(TextWriter& Text, int Count) {
+    for (int Zero = 0; Zero < Count; ++Zero) {
+        Text.append('0');
     }
-    void putZeros(int Count) {
-        for (int Zero = 0; Zero < Count; ++Zero) {
-            put('0');
-        }
-    }
-    [[nodiscard]] std::size_t length() const { return Length; }
+}
 
-private:
-    std::span<char, NumberTextCapacity> Buffer;
-    std::size_t Length = 0;
-};
-
-// Step: the body in fixed or exponent notation.
-void writeBody(const DecimalDigits& Number, TextWriter& Text) {
-    const int Count = Number.Count;
+void writeBody(TextWriter& Text, const DecimalDigits& Number) {
+    const auto Count = static_cast<int>(Number.Count);
     const int Exponent = Number.Exponent;
-    const std::string_view Digits(Number.Digits.data(), static_cast<std::size_t>(Count));
+    const std::string_view Digits(Number.Digits.data(), Number.Count);
     if (Exponent <= FixedLimit && Exponent - Count >= -FixedLimit) {
         if (Exponent >= Count) {
-            Text.put(Digits);
-            Text.putZeros(Exponent - Count);
+            Text.append(Digits);
+            writeZeros(Text, Exponent - Count);
         } else if (Exponent > 0) {
-            Text.put(Digits.substr(0, static_cast<std::size_t>(Exponent)));
-            Text.put('.');
-            Text.put(Digits.substr(static_cast<std::size_t>(Exponent)));
+            Text.append(Digits.substr(0, static_cast<std::size_t>(Exponent)));
+            Text.append('.');
+            Text.append(Digits.substr(static_cast<std::size_t>(Exponent)));
         } else {
-            Text.put('.');
-            Text.putZeros(-Exponent);
-            Text.put(Digits);
+            Text.append('.');
+            writeZeros(Text, -Exponent);
+            Text.append(Digits);
         }
         return;
     }
-    Text.put(Digits[0]);
+    Text.append(Digits[0]);
     if (Count > 1) {
-        Text.put('.');
-        Text.put(Digits.substr(1));
+        Text.append('.');
+        Text.append(Digits.substr(1));
     }
     const int Power = Exponent - 1;  // below 46 in magnitude: two digits always do
-    const int PowerMagnitude = Power < 0 ? -Power : Power;
-    Text.put('E');
-    Text.put(Power < 0 ? '-' : '+');
-    Text.put(static_cast<char>('0' + PowerMagnitude / 10));
-    Text.put(static_cast<char>('0' + PowerMagnitude % 10));
+    Text.append('E');
+    Text.append(Power < 0 ? '-' : '+');
+    writeDecimal(Text, static_cast<std::uint32_t>(Power < 0 ? -Power : Power), 2);
 }
 
-// Whole numbers below 10^7 are their own seven digits, exactly.
-constexpr std::uint64_t SmallWholeLimit = 10'000'000;
-
-void writeSmallWhole(std::uint64_t Value, TextWriter& Text) {
-    std::array<char, ShownDigits> Digits{};
-    std::size_t Count = 0;
-    do {
-        Digits[Count++] = static_cast<char>('0' + Value % 10);
-        Value /= 10;
-    } while (Value != 0);
-    while (Count > 0) {
-        Text.put(Digits[--Count]);
-    }
-}
-
-std::string_view notFiniteBody(bool Negative, std::uint32_t Fraction) {
-    if (Fraction == 0) {
+std::string_view notFiniteBody(const Decoded& Value) {
+    if (Value.Significand == 0) {
         return InfinityBody;
     }
-    if (Negative && Fraction == QuietBit) {
+    if (Value.Negative && Value.Significand == QuietBit) {
         return IndefiniteBody;
     }
-    return (Fraction & QuietBit) != 0 ? QuietBody : SignallingBody;
+    return (Value.Significand & QuietBit) != 0 ? QuietBody : SignallingBody;
+}
+
+// A whole number below 10^7, which is its own seven digits; none otherwise.
+bool isSmallWhole(const Decoded& Value) {
+    return Value.BinaryExponent >= 0 && Value.BinaryExponent <= FractionBits &&
+           (std::uint64_t{Value.Significand} << static_cast<unsigned>(Value.BinaryExponent)) <
+               SmallWholeLimit;
 }
 
 }  // namespace
 
 std::size_t numberToText(WorkingValue Value, std::span<char, NumberTextCapacity> Buffer) {
-    // Step: decode.
-    const auto Bits = std::bit_cast<std::uint32_t>(Value);
-    const bool Negative = (Bits >> 31U) != 0;
-    const std::uint32_t ExponentField = (Bits >> FractionBits) & ExponentMask;
-    const std::uint32_t Fraction = Bits & FractionMask;
-    const bool Zero = ExponentField == 0 && Fraction == 0;
-
+    const Decoded Number = decode(Value);
     TextWriter Text(Buffer);
-    Text.put(Negative && !Zero ? '-' : ' ');
-    if (Zero) {
-        Text.put('0');
-        return Text.length();
+    Text.append(Number.Negative && Number.Class != Kind::Zero ? '-' : ' ');
+    switch (Number.Class) {
+    case Kind::Zero:
+        Text.append(ZeroBody);
+        break;
+    case Kind::NotFinite:
+        Text.append(notFiniteBody(Number));
+        break;
+    case Kind::Finite:
+        if (isSmallWhole(Number)) {
+            writeDecimal(Text, Number.Significand << static_cast<unsigned>(Number.BinaryExponent),
+                         1);
+            break;
+        }
+        // Rounded to 16 digits and then to 7, as the conversion always has: a
+        // value whose eighth digit is 4 followed by nines rounds up twice. The
+        // short path above gives the same text, since neither rounding changes
+        // a whole number of seven digits.
+        DecimalDigits Digits =
+            decimalDigits(exactInteger(Number.Significand, Number.BinaryExponent));
+        roundAt(Digits, RoundedDigits);
+        roundAt(Digits, ShownDigits);
+        writeBody(Text, Digits);
+        break;
     }
-    if (ExponentField == ExponentMask) {
-        Text.put(notFiniteBody(Negative, Fraction));
-        return Text.length();
-    }
-    std::uint32_t Significand = ExponentField == 0 ? Fraction : Fraction | (1U << FractionBits);
-    int BinaryExponent =
-        DenormalExponent + static_cast<int>(ExponentField == 0 ? 0 : ExponentField - 1);
-    // Whole numbers then need no division. The significand is not zero here: [0, 23] zeros.
-    const auto TrailingZeros = static_cast<unsigned>(std::countr_zero(Significand));
-    Significand >>= TrailingZeros;
-    BinaryExponent += static_cast<int>(TrailingZeros);
-
-    // Step: a small whole number needs no rounding at all.
-    if (BinaryExponent >= 0 && BinaryExponent <= FractionBits &&
-        (std::uint64_t{Significand} << static_cast<unsigned>(BinaryExponent)) < SmallWholeLimit) {
-        writeSmallWhole(std::uint64_t{Significand} << static_cast<unsigned>(BinaryExponent), Text);
-        return Text.length();
-    }
-
-    // Step: decimal digits, rounded twice.
-    DecimalDigits Number = exactDigits(Significand, BinaryExponent);
-    roundAt(Number, RoundedDigits);
-    roundAt(Number, ShownDigits);
-
-    // Step: text.
-    writeBody(Number, Text);
-    return Text.length();
+    return Text.text().size();
 }
 
 }  // namespace kalendo

@@ -27,7 +27,7 @@ constexpr WorkingValue FalseValue = 0.0F;
 
 enum class Comparison : std::int8_t { Less = -1, Equal = 0, Greater = 1 };
 
-// Rounds Value to single precision, ties to even; raises 6 above the largest
+// Rounds Value to single precision, ties to even; raises OverflowError above the largest
 // finite magnitude. Denormal results are kept.
 WorkingValue roundToSingle(Intermediate Value);
 
@@ -39,16 +39,16 @@ constexpr Comparison compareValues(WorkingValue Left, WorkingValue Right) {
     return Left == Right ? Comparison::Equal : Comparison::Greater;
 }
 
-// Nearest whole number, ties to even; raises 6 outside [-2147483648, 2147483647].
+// Nearest whole number, ties to even; raises OverflowError outside [-2147483648, 2147483647].
 std::int32_t toInt32Rounded(WorkingValue Value);
 
-// Quotient truncated toward zero; raises 11 for a zero divisor.
+// Quotient truncated toward zero; raises DivisionByZeroError for a zero divisor.
 std::int32_t int32Quotient(std::int32_t Dividend, std::int32_t Divisor);
 
-// Remainder with the sign of the dividend; raises 11 for a zero divisor.
+// Remainder with the sign of the dividend; raises DivisionByZeroError for a zero divisor.
 std::int32_t int32Remainder(std::int32_t Dividend, std::int32_t Divisor);
 
-// Arithmetic on intermediates; each raises 6 on overflow or an invalid operation.
+// Arithmetic on intermediates; each raises OverflowError on overflow or an invalid operation.
 Intermediate addValues(Intermediate Left, Intermediate Right);
 Intermediate subtractValues(Intermediate Left, Intermediate Right);
 Intermediate multiplyValues(Intermediate Left, Intermediate Right);

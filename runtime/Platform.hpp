@@ -3,11 +3,10 @@
 // own implementation, chosen when the program is linked.
 
 #include "CommandTail.hpp"
+#include "RunTimeError.hpp"
 
 #include <cstdint>
 #include <optional>
-#include <span>
-#include <string>
 #include <string_view>
 
 namespace kalendo::platform {
@@ -29,9 +28,9 @@ void ignoreInterruptKeys();
 // True when Stream is an interactive terminal.
 bool isConsole(StandardStream Stream);
 
-// Hands every byte of Pieces, in order, to Stream in one system call where the
-// system allows; returns once all are out or the system refused them.
-WriteOutcome writePieces(StandardStream Stream, std::span<const std::string_view> Pieces);
+// Hands every byte of First, then of Second, to Stream in one system call where
+// the system allows; returns once all are out or the system refused them.
+WriteOutcome writePieces(StandardStream Stream, std::string_view First, std::string_view Second);
 
 // Discards pending keys, reads one key without echo and discards pending keys
 // again; the terminal is left as it was found, on every path.
@@ -40,7 +39,7 @@ void waitForKey();
 // Ends the process with Status; runs no further program code.
 [[noreturn]] void exitProcess(int Status);
 
-// Distance of CodeAddress from the start of the executable's own image.
-std::uintptr_t imageOffset(const void* CodeAddress);
+// The place in the program's code that CodeAddress names, as the report shows it.
+ErrorLocation codeLocation(const void* CodeAddress);
 
 }  // namespace kalendo::platform

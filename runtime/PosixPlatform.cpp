@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <numeric>
 #include <poll.h>
 #include <sys/uio.h>
 #include <termios.h>
@@ -41,8 +40,6 @@ std::array<bool, NSIG> ActionReplaced{};
 
 // Keys typed before the prompt could be read are thrown away after this pause.
 constexpr timespec KeyPause{0, 50'000'000};  // 50 ms
-
-constexpr std::size_t MostPiecesPerWrite = 8;
 
 // A line up to this long is gathered and handed over with a single write.
 constexpr std::size_t GatherCapacity = 512;
@@ -106,53 +103,54 @@ bool awaitReady(int Descriptor, short Events) {
     return true;
 }
 
-// One system call for the pieces: a single write where they were gathered into
-// one, writev otherwise.
-ssize_t handOver(int Descriptor, std::span<const iovec> Vector) {
-    return Vector.size() == 1 ? write(Descriptor, Vector[0].iov_base, Vector[0].iov_len)
-                              : writev(Descriptor, Vector.data(), static_cast<int>(Vector.size()));
+// The two pieces as the vector of one system call: gathered into Buffer when
+// they fit, so that a line is one plain write, else pointed at where they are.
+std::span<iovec> gather(std::string_view First, std::string_view Second,
+                        std::span<char, GatherCapacity> Buffer, std::span<iovec, 2> Vector) {
+    if (First.size() + Second.size() <= Buffer.size()) {
+        char* const End = std::copy(First.begin(), First.end(), Buffer.data());
+        std::copy(Second.begin(), Second.end(), End);
+        Vector[0] = {Buffer.data(), First.size() + Second.size()};
+        return Vector.first(1);
+    }
+    // writev only reads through the pointers.
+    Vector[0] = {const_cast<char*>(First.data()), First.size()};    // NOLINT
+    Vector[1] = {const_cast<char*>(Second.data()), Second.size()};  // NOLINT
+    return Vector;
 }
 
-// Hands over up to MostPiecesPerWrite pieces in one call, continuing after a
-// short write or an interruption until every byte is out.
-WriteOutcome writeVector(int Descriptor, std::span<const std::string_view> Pieces) {
-    // Scratch space, filled before it is read.
-    std::array<iovec, MostPiecesPerWrite> Vector;  // NOLINT(cppcoreguidelines-pro-type-member-init)
-    std::array<char, GatherCapacity> Gathered;     // NOLINT(cppcoreguidelines-pro-type-member-init)
-    const std::size_t Total =
-        std::accumulate(Pieces.begin(), Pieces.end(), std::size_t{0},
-                        [](std::size_t Sum, std::string_view Piece) { return Sum + Piece.size(); });
-    std::size_t Count = 0;
-    if (Total <= Gathered.size()) {
-        char* End = Gathered.data();
-        for (const std::string_view Piece : Pieces) {
-            End = std::copy(Piece.begin(), Piece.end(), End);
-        }
-        Vector[Count++] = {Gathered.data(), Total};
-    } else {
-        for (const std::string_view Piece : Pieces) {
-            // writev only reads through the pointer.
-            Vector[Count++] = {const_cast<char*>(Piece.data()), Piece.size()};  // NOLINT
-        }
+// What is left of Pending once Written more bytes are out.
+std::span<iovec> advancePast(std::span<iovec> Pending, std::size_t Written) {
+    while (!Pending.empty() && Written >= Pending.front().iov_len) {
+        Written -= Pending.front().iov_len;
+        Pending = Pending.subspan(1);
     }
-    std::size_t First = 0;
-    while (First < Count) {
+    if (!Pending.empty()) {
+        Pending.front().iov_base = static_cast<char*>(Pending.front().iov_base) + Written;
+        Pending.front().iov_len -= Written;
+    }
+    return Pending;
+}
+
+// Hands over every byte of Pending, continuing after a short write, an
+// interruption or a descriptor that would block.
+WriteOutcome writeAll(int Descriptor, std::span<iovec> Pending) {
+    for (Pending = advancePast(Pending, 0); !Pending.empty();) {
         const ssize_t Written =
-            handOver(Descriptor, std::span(Vector).subspan(First, Count - First));
-        if (Written < 0) {
-            if (errno == EINTR ||
-                ((errno == EAGAIN || errno == EWOULDBLOCK) && awaitReady(Descriptor, POLLOUT))) {
-                continue;
-            }
-            return outcomeOf(errno);
+            Pending.size() == 1
+                ? write(Descriptor, Pending[0].iov_base, Pending[0].iov_len)
+                : writev(Descriptor, Pending.data(), static_cast<int>(Pending.size()));
+        if (Written > 0) {
+            Pending = advancePast(Pending, static_cast<std::size_t>(Written));
+            continue;
         }
-        auto Left = static_cast<std::size_t>(Written);
-        while (First < Count && Left >= Vector[First].iov_len) {
-            Left -= Vector[First++].iov_len;
+        if (Written == 0) {
+            return WriteOutcome::Failed;  // a stream that takes nothing would be retried forever
         }
-        if (First < Count) {
-            Vector[First].iov_base = static_cast<char*>(Vector[First].iov_base) + Left;
-            Vector[First].iov_len -= Left;
+        const int Error = errno;  // the write's, not that of the wait below
+        if (Error != EINTR &&
+            !((Error == EAGAIN || Error == EWOULDBLOCK) && awaitReady(Descriptor, POLLOUT))) {
+            return outcomeOf(Error);
         }
     }
     return WriteOutcome::Written;
@@ -187,16 +185,11 @@ bool isConsole(StandardStream Stream) {
     return isatty(static_cast<int>(Stream)) == 1;
 }
 
-WriteOutcome writePieces(StandardStream Stream, std::span<const std::string_view> Pieces) {
-    for (std::size_t First = 0; First < Pieces.size(); First += MostPiecesPerWrite) {
-        const auto Outcome =
-            writeVector(static_cast<int>(Stream),
-                        Pieces.subspan(First, std::min(MostPiecesPerWrite, Pieces.size() - First)));
-        if (Outcome != WriteOutcome::Written) {
-            return Outcome;
-        }
-    }
-    return WriteOutcome::Written;
+WriteOutcome writePieces(StandardStream Stream, std::string_view First, std::string_view Second) {
+    // Scratch space, filled before it is read.
+    std::array<char, GatherCapacity> Buffer;
+    std::array<iovec, 2> Vector;
+    return writeAll(static_cast<int>(Stream), gather(First, Second, Buffer, Vector));
 }
 
 void waitForKey() {
@@ -232,9 +225,14 @@ void exitProcess(int Status) {
     std::exit(Status);
 }
 
-std::uintptr_t imageOffset(const void* CodeAddress) {
-    return reinterpret_cast<std::uintptr_t>(CodeAddress) -            // NOLINT
-           reinterpret_cast<std::uintptr_t>(&__executable_start[0]);  // NOLINT
+// The offset into the executable's own image, which does not move with where
+// the system loads it, as segment (high half) and offset (low half).
+ErrorLocation codeLocation(const void* CodeAddress) {
+    const std::uintptr_t Offset =
+        reinterpret_cast<std::uintptr_t>(CodeAddress) -            // NOLINT
+        reinterpret_cast<std::uintptr_t>(&__executable_start[0]);  // NOLINT
+    return {static_cast<std::uint16_t>(Offset >> 16U),
+            static_cast<std::uint16_t>(Offset & 0xFFFFU)};
 }
 
 }  // namespace kalendo::platform

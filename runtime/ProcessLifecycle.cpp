@@ -6,25 +6,25 @@
 #include "Platform.hpp"
 
 #include <algorithm>
-#include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace kalendo {
-
-std::uint8_t ExitCode = 0;
-
 namespace {
 
 constexpr std::string_view FloatingPointEntry = "NO87=";
-constexpr std::string_view LineEnd = "\r\n";
 constexpr std::string_view KeyPrompt = "Hit any key to return to system";
+constexpr std::uint8_t NormalExitCode = 0;
 constexpr std::uint8_t RunTimeErrorExitCode = 255;
 
 // Whether both standard streams are the console, taken at start-up for the key prompt.
 bool InputIsConsole = false;
 bool OutputIsConsole = false;
 
-// Writes the echo of the NO87 entry: its value without leading blanks, if any is left.
+// The NO87 entry once told the program to leave the coprocessor alone; its value
+// is still echoed, as the first line of the run, because scripts have always
+// seen it there. Its leading blanks are left out, and nothing is written when
+// nothing else is left.
 void echoFloatingPointEntry() {
     const auto Value = platform::environmentValue(FloatingPointEntry);
     if (!Value) {
@@ -33,20 +33,18 @@ void echoFloatingPointEntry() {
     const std::string_view Shown =
         Value->substr(std::min(Value->find_first_not_of(' '), Value->size()));
     if (!Shown.empty()) {
-        writeStandardOutput({Shown, LineEnd});
+        writeStandardOutput(Shown, LineEnd);
     }
 }
 
-[[noreturn]] void endSequence(bool ErrorPending) {
+[[noreturn]] void endSequence(std::uint8_t ExitCode, bool ErrorPending) {
     ConsoleChannel::close({});
     if (ErrorPending && InputIsConsole && OutputIsConsole) {
         // A prompt that cannot be shown is not waited on.
-        const std::array<std::string_view, 2> Prompt{LineEnd, KeyPrompt};
-        if (platform::writePieces(platform::StandardStream::Output, Prompt) ==
+        if (platform::writePieces(platform::StandardStream::Output, LineEnd, KeyPrompt) ==
             platform::WriteOutcome::Written) {
             platform::waitForKey();
-            const std::array<std::string_view, 1> Closing{LineEnd};
-            platform::writePieces(platform::StandardStream::Output, Closing);
+            platform::writePieces(platform::StandardStream::Output, LineEnd, {});
         }
     }
     platform::exitProcess(ExitCode);
@@ -64,12 +62,11 @@ void startProgram() {
 }
 
 void endProgram() {
-    endSequence(false);
+    endSequence(NormalExitCode, false);
 }
 
 void endAfterRunTimeError() {
-    ExitCode = RunTimeErrorExitCode;
-    endSequence(true);
+    endSequence(RunTimeErrorExitCode, true);
 }
 
 }  // namespace kalendo

@@ -4,11 +4,12 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace kalendo {
 
-// 1 to 255 are numbered errors; 9000h and up are failures of the run-time
+// 1 to 255 are numbered errors; 0x9000 and up are failures of the run-time
 // services themselves.
 using RunTimeErrorCode = std::uint16_t;
 
@@ -38,12 +39,12 @@ struct ErrorLocation {
 };
 
 // Room for the longest report: CR LF, "Error 00 occurred in module KALENDO  at
-// address 0000:0000", CR LF.
+// address 0000:0000", CR LF (61 bytes).
 constexpr std::size_t ErrorReportCapacity = 64;
 
 // Lays out the report of Code at Location in Buffer; returns its bytes.
 std::string_view formatRunTimeErrorReport(RunTimeErrorCode Code, ErrorLocation Location,
-                                          std::array<char, ErrorReportCapacity>& Buffer);
+                                          std::span<char, ErrorReportCapacity> Buffer);
 
 // Writes the report of Code at Location, then ends the run with exit status 255.
 [[noreturn]] void reportRunTimeError(RunTimeErrorCode Code, ErrorLocation Location);

@@ -10,7 +10,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
-#include <numeric>
+#include <string>
 #include <windows.h>
 
 // Set by the linker at the first byte of the executable's image.
@@ -103,18 +103,13 @@ bool isConsole(StandardStream Stream) {
     return GetConsoleMode(handleOf(Stream), &Mode) != 0;
 }
 
-WriteOutcome writePieces(StandardStream Stream, std::span<const std::string_view> Pieces) {
-    const std::size_t Total =
-        std::accumulate(Pieces.begin(), Pieces.end(), std::size_t{0},
-                        [](std::size_t Sum, std::string_view Piece) { return Sum + Piece.size(); });
-    std::array<char, GatherCapacity> Small;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+WriteOutcome writePieces(StandardStream Stream, std::string_view First, std::string_view Second) {
+    std::array<char, GatherCapacity> Small;  // scratch space, filled before it is read
     std::string Large;
+    const std::size_t Total = First.size() + Second.size();
     char* const Gathered =
         Total <= Small.size() ? Small.data() : (Large.resize(Total), Large.data());
-    char* End = Gathered;
-    for (const std::string_view Piece : Pieces) {
-        End = std::copy(Piece.begin(), Piece.end(), End);
-    }
+    std::copy(Second.begin(), Second.end(), std::copy(First.begin(), First.end(), Gathered));
     return writeAll(handleOf(Stream), Gathered, Total);
 }
 
@@ -147,9 +142,13 @@ void exitProcess(int Status) {
     std::exit(Status);
 }
 
-std::uintptr_t imageOffset(const void* CodeAddress) {
-    return reinterpret_cast<std::uintptr_t>(CodeAddress) -  // NOLINT
-           reinterpret_cast<std::uintptr_t>(&__ImageBase);  // NOLINT
+// The offset into the executable's own image, as segment (high half) and offset
+// (low half).
+ErrorLocation codeLocation(const void* CodeAddress) {
+    const std::uintptr_t Offset = reinterpret_cast<std::uintptr_t>(CodeAddress) -  // NOLINT
+                                  reinterpret_cast<std::uintptr_t>(&__ImageBase);  // NOLINT
+    return {static_cast<std::uint16_t>(Offset >> 16U),
+            static_cast<std::uint16_t>(Offset & 0xFFFFU)};
 }
 
 }  // namespace kalendo::platform

@@ -4,6 +4,7 @@
 #include "ConsoleChannel.hpp"
 
 #include "ChildProcess.hpp"
+#include "NamedRows.hpp"
 
 #include <gtest/gtest.h>
 #include <regex>
@@ -43,10 +44,6 @@ struct OpeningRow {
     std::function<void()> Calls;
     std::string Report;  // empty: no error
 };
-
-void PrintTo(const OpeningRow& Row, std::ostream* Out) {
-    *Out << Row.Name;
-}
 
 class Opening : public ::testing::TestWithParam<OpeningRow> {};
 
@@ -152,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                        ConsoleChannel::close({7, 0, -3});
                    },
                    ""}),
-    [](const auto& Info) { return Info.param.Name; });
+    RowName);
 
 TEST(Line, IsTheTextThenCarriageReturnLineFeed) {
     const std::string Long(300, 'x');

@@ -4,6 +4,7 @@
 // failure.
 
 #include "ChildProcess.hpp"
+#include "ProcessCases.hpp"
 #include "QueryReference.hpp"
 
 #include <csignal>
@@ -18,28 +19,27 @@
 namespace kalendo::testing {
 namespace {
 
-const std::string HelpScreen = expectedOutput("help-screen.txt");
+// Every byte the program should write for Arguments with NO87 set to Entry.
+std::string referenceFor(const std::vector<std::string>& Arguments,
+                         const std::optional<std::string>& Entry = std::nullopt);
 
-std::string joined(const std::vector<std::string>& Arguments) {
+std::string referenceFor(const std::vector<std::string>& Arguments,
+                         const std::optional<std::string>& Entry) {
     std::string Tail;
     for (std::size_t Index = 0; Index < Arguments.size(); ++Index) {
         Tail += (Index > 0 ? " " : "") + Arguments[Index];
     }
-    return Tail;
+    return referenceOutput(Tail, Entry, expectedScreens().Help);
 }
 
 struct StreamRow {
     std::string Name;
-    InputSource Input;
-    OutputTarget Output;
-    std::vector<std::string> Arguments;
-    int ExitStatus;
-    std::string Errors;  // a regular expression
+    InputSource Input = InputSource::Null;
+    OutputTarget Output = OutputTarget::File;
+    std::vector<std::string> Arguments{};
+    int ExitStatus = 0;
+    std::string Errors{};  // a regular expression
 };
-
-void PrintTo(const StreamRow& Row, std::ostream* Out) {
-    *Out << Row.Name;
-}
 
 class Streams : public ::testing::TestWithParam<StreamRow> {};
 
@@ -53,39 +53,53 @@ TEST_P(Streams, EndWithoutWaiting) {
     EXPECT_EQ(Result.ExitStatus, Row.ExitStatus);
     EXPECT_TRUE(std::regex_match(Result.Errors, std::regex(Row.Errors))) << Result.Errors;
     if (Row.Output == OutputTarget::File) {
-        EXPECT_EQ(Result.Output, referenceOutput(joined(Row.Arguments), std::nullopt, HelpScreen));
+        EXPECT_EQ(Result.Output, referenceFor(Row.Arguments));
     }
 }
 
 const std::string DiskFull = reportPattern("Error 61 occurred");
 
-INSTANTIATE_TEST_SUITE_P(
-    Input, Streams,
-    ::testing::Values(
-        StreamRow{"ClosedInputHelp", InputSource::Closed, OutputTarget::File, {"/H"}, 0, ""},
-        StreamRow{"NullInputAnswer", InputSource::Null, OutputTarget::File, {"05/02/1990"}, 0, ""},
-        StreamRow{"PipeInputErrorBlock", InputSource::EmptyPipe, OutputTarget::File, {"x"}, 0, ""},
-        StreamRow{
-            "ClosedInputFullDisk", InputSource::Closed, OutputTarget::Full, {"/H"}, 255, DiskFull},
-        StreamRow{
-            "NullInputFullDisk", InputSource::Null, OutputTarget::Full, {"/H"}, 255, DiskFull},
-        StreamRow{"PipeInputFullDisk",
-                  InputSource::EmptyPipe,
-                  OutputTarget::Full,
-                  {"/H"},
-                  255,
-                  DiskFull}),
-    [](const auto& Info) { return Info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Input, Streams,
+                         ::testing::Values(StreamRow{.Name = "ClosedInputHelp",
+                                                     .Input = InputSource::Closed,
+                                                     .Output = OutputTarget::File,
+                                                     .Arguments = {"/H"},
+                                                     .ExitStatus = 0},
+                                           StreamRow{.Name = "NullInputAnswer",
+                                                     .Input = InputSource::Null,
+                                                     .Output = OutputTarget::File,
+                                                     .Arguments = {"05/02/1990"},
+                                                     .ExitStatus = 0},
+                                           StreamRow{.Name = "PipeInputErrorBlock",
+                                                     .Input = InputSource::EmptyPipe,
+                                                     .Output = OutputTarget::File,
+                                                     .Arguments = {"x"},
+                                                     .ExitStatus = 0},
+                                           StreamRow{.Name = "ClosedInputFullDisk",
+                                                     .Input = InputSource::Closed,
+                                                     .Output = OutputTarget::Full,
+                                                     .Arguments = {"/H"},
+                                                     .ExitStatus = 255,
+                                                     .Errors = DiskFull},
+                                           StreamRow{.Name = "NullInputFullDisk",
+                                                     .Input = InputSource::Null,
+                                                     .Output = OutputTarget::Full,
+                                                     .Arguments = {"/H"},
+                                                     .ExitStatus = 255,
+                                                     .Errors = DiskFull},
+                                           StreamRow{.Name = "PipeInputFullDisk",
+                                                     .Input = InputSource::EmptyPipe,
+                                                     .Output = OutputTarget::Full,
+                                                     .Arguments = {"/H"},
+                                                     .ExitStatus = 255,
+                                                     .Errors = DiskFull}),
+                         RowName);
 
 struct InputRow {
     std::string Name;
     std::vector<std::string> Arguments;
     std::optional<std::string> Entry;  // NO87
 };
-
-void PrintTo(const InputRow& Row, std::ostream* Out) {
-    *Out << Row.Name;
-}
 
 class LargeOrMalformed : public ::testing::TestWithParam<InputRow> {};
 
@@ -96,7 +110,7 @@ TEST_P(LargeOrMalformed, GetsTheRightBlock) {
         Environment.push_back("NO87=" + *Row.Entry);
     }
     const RunResult Result = runProgram(kalendoPath(), {Row.Arguments, Environment});
-    EXPECT_EQ(Result.Output, referenceOutput(joined(Row.Arguments), Row.Entry, HelpScreen));
+    EXPECT_EQ(Result.Output, referenceFor(Row.Arguments, Row.Entry));
     EXPECT_EQ(Result.Errors, "");
     EXPECT_EQ(Result.ExitStatus, 0);
 }
@@ -134,7 +148,7 @@ TEST(EveryByte, InEveryPlaceOfADateGetsTheRightBlock) {
             std::string Argument = Date;
             Argument[Place] = static_cast<char>(Byte);
             const RunResult Result = runProgram(kalendoPath(), {{Argument}, {}});
-            const std::string Expected = referenceOutput(Argument, std::nullopt, HelpScreen);
+            const std::string Expected = referenceFor({Argument});
             if ((Result.Output != Expected || Result.ExitStatus != 0 || !Result.Errors.empty()) &&
                 ++Wrong <= 10) {
                 ADD_FAILURE() << "byte " << Byte << " at " << Place << ": " << Result.Output;
@@ -170,7 +184,7 @@ TEST(NonBlockingOutput, LosesNothing) {
     close(Ends[0]);
     int Status = 0;
     waitpid(Child, &Status, 0);
-    EXPECT_EQ(Output, referenceOutput("/H", Entry, HelpScreen));
+    EXPECT_EQ(Output, referenceFor({"/H"}, Entry));
     EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
 }
 
@@ -206,7 +220,7 @@ TEST(Interrupt, DuringTheEchoStopsNothing) {
     int Status = 0;
     waitpid(Child, &Status, 0);
     EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << "status " << Status;
-    const std::string Expected = referenceOutput("05/02/1990", Entry, HelpScreen);
+    const std::string Expected = referenceFor({"05/02/1990"}, Entry);
     EXPECT_EQ(Output.size(), Expected.size());
     EXPECT_TRUE(Output == Expected);
 }
@@ -237,7 +251,7 @@ TEST(ExhaustedMemory, IsRunTimeError14) {
         Request.AddressSpaceLimit = Limit;
         const RunResult Result = runProgram(kalendoPath(), Request);
         if (Result.ExitStatus == 0) {
-            EXPECT_EQ(Result.Output, referenceOutput(joined(Arguments), std::nullopt, HelpScreen));
+            EXPECT_EQ(Result.Output, referenceFor(Arguments));
             break;
         }
         if (Result.ExitStatus == 255) {
@@ -262,25 +276,21 @@ TEST(LargeArguments, AreCopiedOnce) {
     Request.AddressSpaceLimit = 18L << 20;
     Request.StackLimit = 64L << 20;  // room for the arguments themselves
     const RunResult Result = runProgram(kalendoPath(), Request);
-    EXPECT_EQ(Result.Output, referenceOutput(joined(Arguments), std::nullopt, HelpScreen));
+    EXPECT_EQ(Result.Output, referenceFor(Arguments));
     EXPECT_EQ(Result.Errors, "");
     EXPECT_EQ(Result.ExitStatus, 0);
 }
 
 struct FailureRow {
     std::string Name;
-    std::vector<std::string> Arguments;
-    std::vector<std::string> Environment;
-    OutputTarget Output;
-    bool IgnoreBrokenPipe;
-    std::string ExpectedErrors;  // a regular expression; empty: nothing at all
-    int ExitStatus;
-    int Signal;
+    std::vector<std::string> Arguments{};
+    std::vector<std::string> Environment{};
+    OutputTarget Output = OutputTarget::File;
+    bool IgnoreBrokenPipe = false;
+    std::string ExpectedErrors{};  // a regular expression; empty: nothing at all
+    int ExitStatus = 0;
+    int Signal = 0;
 };
-
-void PrintTo(const FailureRow& Row, std::ostream* Out) {
-    *Out << Row.Name;
-}
 
 class OutputFailure : public ::testing::TestWithParam<FailureRow> {};
 
@@ -303,40 +313,45 @@ TEST_P(OutputFailure, IsReportedOnStandardError) {
 
 const std::string DeviceFailure = reportPattern("Error 57 occurred");
 
-INSTANTIATE_TEST_SUITE_P(
-    Writes, OutputFailure,
-    ::testing::Values(
-        FailureRow{"HelpToFullDisk", {"/H"}, {}, OutputTarget::Full, false, DiskFull, 255, 0},
-        FailureRow{
-            "AnswerToFullDisk", {"05/02/1990"}, {}, OutputTarget::Full, false, DiskFull, 255, 0},
-        FailureRow{"EchoToFullDisk",
-                   {"05/02/1990"},
-                   {"NO87=x"},
-                   OutputTarget::Full,
-                   false,
-                   DiskFull,
-                   255,
-                   0},
-        FailureRow{"ClosedOutput", {"/H"}, {}, OutputTarget::Closed, false, DeviceFailure, 255, 0},
-        FailureRow{"ErrorBlockToClosedOutput",
-                   {"x"},
-                   {},
-                   OutputTarget::Closed,
-                   false,
-                   DeviceFailure,
-                   255,
-                   0},
-        FailureRow{
-            "BrokenPipeEndsQuietly", {"/H"}, {}, OutputTarget::BrokenPipe, false, "", -1, SIGPIPE},
-        FailureRow{"BrokenPipeIgnored",
-                   {"/H"},
-                   {},
-                   OutputTarget::BrokenPipe,
-                   true,
-                   DeviceFailure,
-                   255,
-                   0}),
-    [](const auto& Info) { return Info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Writes, OutputFailure,
+                         ::testing::Values(FailureRow{.Name = "HelpToFullDisk",
+                                                      .Arguments = {"/H"},
+                                                      .Output = OutputTarget::Full,
+                                                      .ExpectedErrors = DiskFull,
+                                                      .ExitStatus = 255},
+                                           FailureRow{.Name = "AnswerToFullDisk",
+                                                      .Arguments = {"05/02/1990"},
+                                                      .Output = OutputTarget::Full,
+                                                      .ExpectedErrors = DiskFull,
+                                                      .ExitStatus = 255},
+                                           FailureRow{.Name = "EchoToFullDisk",
+                                                      .Arguments = {"05/02/1990"},
+                                                      .Environment = {"NO87=x"},
+                                                      .Output = OutputTarget::Full,
+                                                      .ExpectedErrors = DiskFull,
+                                                      .ExitStatus = 255},
+                                           FailureRow{.Name = "ClosedOutput",
+                                                      .Arguments = {"/H"},
+                                                      .Output = OutputTarget::Closed,
+                                                      .ExpectedErrors = DeviceFailure,
+                                                      .ExitStatus = 255},
+                                           FailureRow{.Name = "ErrorBlockToClosedOutput",
+                                                      .Arguments = {"x"},
+                                                      .Output = OutputTarget::Closed,
+                                                      .ExpectedErrors = DeviceFailure,
+                                                      .ExitStatus = 255},
+                                           FailureRow{.Name = "BrokenPipeEndsQuietly",
+                                                      .Arguments = {"/H"},
+                                                      .Output = OutputTarget::BrokenPipe,
+                                                      .ExitStatus = -1,
+                                                      .Signal = SIGPIPE},
+                                           FailureRow{.Name = "BrokenPipeIgnored",
+                                                      .Arguments = {"/H"},
+                                                      .Output = OutputTarget::BrokenPipe,
+                                                      .IgnoreBrokenPipe = true,
+                                                      .ExpectedErrors = DeviceFailure,
+                                                      .ExitStatus = 255}),
+                         RowName);
 
 }  // namespace
 }  // namespace kalendo::testing

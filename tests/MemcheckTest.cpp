@@ -4,6 +4,7 @@
 // tools/valgrind-static-glibc.supp.
 
 #include "ChildProcess.hpp"
+#include "NamedRows.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,6 @@ struct MemcheckRow {
     OutputTarget Output;
     int ExitStatus;
 };
-
-void PrintTo(const MemcheckRow& Row, std::ostream* Out) {
-    *Out << Row.Name;
-}
 
 class Memcheck : public ::testing::TestWithParam<MemcheckRow> {};
 
@@ -48,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MemcheckRow{"Echo", {"05/02/1990"}, {"NO87=   on"}, OutputTarget::File, 0},
                       MemcheckRow{"FullDisk", {"/H"}, {}, OutputTarget::Full, 255},
                       MemcheckRow{"ClosedOutput", {"x"}, {"NO87=x"}, OutputTarget::Closed, 255}),
-    [](const auto& Info) { return Info.param.Name; });
+    RowName);
 
 }  // namespace
 }  // namespace kalendo::testing

@@ -144,6 +144,9 @@ TEST(TruthValues, CombineThroughTheir32BitForms) {
     EXPECT_EQ(truthAnd(TrueValue, TrueValue), TrueValue);
     EXPECT_EQ(truthAnd(TrueValue, FalseValue), FalseValue);
     EXPECT_EQ(truthAnd(FalseValue, FalseValue), FalseValue);
+    // Bit by bit, not as booleans: -1 AND 2 is 2, where "true and true" would be -1.
+    EXPECT_EQ(truthAnd(-1.0F, 2.0F), 2.0F);
+    EXPECT_EQ(truthNot(2.0F), -3.0F);
     EXPECT_EQ(truthNot(TrueValue), FalseValue);
     EXPECT_EQ(truthNot(FalseValue), TrueValue);
     EXPECT_EQ(truthOf(true), TrueValue);

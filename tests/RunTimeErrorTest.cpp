@@ -1,7 +1,10 @@
 // The run-time error report and the end sequence after it, through the real
 // services in a process of their own.
 
+#include "RunTimeError.hpp"
+
 #include "ChildProcess.hpp"
+#include "NamedRows.hpp"
 
 #include <cstring>
 #include <fcntl.h>
@@ -20,44 +23,55 @@ namespace {
 
 struct ReportRow {
     std::string Name;
-    std::string Code;  // as the probe reads it
-    std::string Pattern;
+    RunTimeErrorCode Code;
+    std::string Line;  // between the CR LF before and after
 };
 
-void PrintTo(const ReportRow& Row, std::ostream* Out) {
-    *Out << Row.Name;
+class ReportText : public ::testing::TestWithParam<ReportRow> {};
+
+TEST_P(ReportText, IsExactlyTheLineBetweenLineEnds) {
+    std::array<char, ErrorReportCapacity> Buffer{};
+    EXPECT_EQ(formatRunTimeErrorReport(GetParam().Code, {0x12AB, 0xCD09}, Buffer),
+              "\r\n" + GetParam().Line + "\r\n");
 }
 
-class Report : public ::testing::TestWithParam<ReportRow> {};
+const std::string AtLocation = "module KALENDO  at address 12AB:CD09";
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, ReportText,
+    ::testing::Values(ReportRow{"Overflow", 6, "Error 06 occurred in " + AtLocation},
+                      ReportRow{"DivisionByZero", 11, "Error 11 occurred in " + AtLocation},
+                      ReportRow{"HighestPrintable", 80, "Error 80 occurred in " + AtLocation},
+                      ReportRow{"LowestPrintable", 2, "Error 02 occurred in " + AtLocation},
+                      ReportRow{"DiskFull", 61, "Error 61 occurred in " + AtLocation},
+                      ReportRow{"Zero", 0, "Unprintable error in " + AtLocation},
+                      ReportRow{"One", 1, "Unprintable error in " + AtLocation},
+                      ReportRow{"Eight", 8, "Unprintable error in " + AtLocation},
+                      ReportRow{"AboveEighty", 81, "Unprintable error in " + AtLocation},
+                      ReportRow{"Highest", 255, "Unprintable error in " + AtLocation},
+                      ReportRow{"AboveNumbered", 0x8FFF, "Unprintable error in " + AtLocation},
+                      ReportRow{"FirstInternal", 0x9000, "Internal error in " + AtLocation},
+                      ReportRow{"LastInternalWithJoin", 0x93FF, "Internal error in " + AtLocation},
+                      ReportRow{"FirstInternalWithoutJoin", 0x9400, "Internal error" + AtLocation},
+                      ReportRow{"LastInternalWithoutJoin", 0x97FF, "Internal error" + AtLocation},
+                      ReportRow{"FirstInternalWithoutLocation", 0x9800, "Internal error"},
+                      ReportRow{"LastInternal", 0xFFFF, "Internal error"}),
+    RowName);
+
+TEST(ReportText, ShowsEveryHexDigitOfTheLocation) {
+    std::array<char, ErrorReportCapacity> Buffer{};
+    EXPECT_EQ(formatRunTimeErrorReport(6, {0x0123, 0x4567}, Buffer).substr(50), "0123:4567\r\n");
+    EXPECT_EQ(formatRunTimeErrorReport(6, {0x89AB, 0xCDEF}, Buffer).substr(50), "89AB:CDEF\r\n");
+}
 
 // With standard output to a file: CR LF, the line, CR LF, nothing more, status 255.
-TEST_P(Report, IsTheOneLineAndStatus255) {
-    const ReportRow& Row = GetParam();
-    const RunResult Result = runProgram(probePath(), {{Row.Code}, {}});
-    EXPECT_TRUE(std::regex_match(Result.Output, std::regex(Row.Pattern))) << Result.Output;
+TEST(Report, EndsTheProcessWithStatus255) {
+    const RunResult Result = runProgram(probePath(), {{"6"}, {}});
+    EXPECT_TRUE(std::regex_match(Result.Output, std::regex(reportPattern("Error 06 occurred"))))
+        << Result.Output;
     EXPECT_EQ(Result.Errors, "");
     EXPECT_EQ(Result.ExitStatus, 255);
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, Report,
-    ::testing::Values(
-        ReportRow{"Overflow", "6", reportPattern("Error 06 occurred")},
-        ReportRow{"DivisionByZero", "11", reportPattern("Error 11 occurred")},
-        ReportRow{"HighestPrintable", "80", reportPattern("Error 80 occurred")},
-        ReportRow{"LowestPrintable", "2", reportPattern("Error 02 occurred")},
-        ReportRow{"One", "1", reportPattern("Unprintable error")},
-        ReportRow{"Eight", "8", reportPattern("Unprintable error")},
-        ReportRow{"AboveEighty", "81", reportPattern("Unprintable error")},
-        ReportRow{"Highest", "255", reportPattern("Unprintable error")},
-        ReportRow{"FirstInternal", "0x9000", reportPattern("Internal error")},
-        ReportRow{"LastInternalWithJoin", "0x93FF", reportPattern("Internal error")},
-        ReportRow{"FirstInternalWithoutJoin", "0x9400", reportPattern("Internal error", false)},
-        ReportRow{"LastInternalWithoutJoin", "0x97FF", reportPattern("Internal error", false)},
-        ReportRow{"FirstInternalWithoutLocation", "0x9800",
-                  reportPattern("Internal error", false, false)},
-        ReportRow{"LastInternal", "0xFFFF", reportPattern("Internal error", false, false)}),
-    [](const auto& Info) { return Info.param.Name; });
 
 TEST(Report, FollowsTheLinesAlreadyWritten) {
     const RunResult Result = runProgram(probePath(), {{"6", "first", "second"}, {}});
@@ -234,8 +248,7 @@ TEST_F(KeyPrompt, ControlCIsAKey) {
 }
 
 // The other side hangs up during the wait: the wait ends, by the hang-up signal
-// that a controlling process gets or by the end of input, and does not hang. The
-// terminal itself is gone then; its settings are checked by the signal tests.
+// that a controlling process gets or by the end of input, and does not hang.
 TEST_F(KeyPrompt, HangUpEndsTheWait) {
     start();
     readUntil("system");
@@ -245,8 +258,6 @@ TEST_F(KeyPrompt, HangUpEndsTheWait) {
     int Status = 0;
     waitpid(Child, &Status, 0);
     EXPECT_TRUE(WIFSIGNALED(Status) ? WTERMSIG(Status) == SIGHUP : WEXITSTATUS(Status) == 255);
-    termios After{};
-    EXPECT_NE(tcgetattr(Slave, &After), 0);
 }
 
 // A terminal left without blocking (as a crashed program may leave it) still

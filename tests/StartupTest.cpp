@@ -3,6 +3,7 @@
 // that write. Counts, not times, so they repeat exactly.
 
 #include "ChildProcess.hpp"
+#include "NamedRows.hpp"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -43,10 +44,6 @@ struct WriteRow {
     int Writes;
 };
 
-void PrintTo(const WriteRow& Row, std::ostream* Out) {
-    *Out << Row.Name;
-}
-
 class WriteCalls : public ::testing::TestWithParam<WriteRow> {};
 
 // One write a line, and no other call that writes.
@@ -77,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Blocks, WriteCalls,
                          ::testing::Values(WriteRow{"HelpScreen", {"/H"}, 23},
                                            WriteRow{"Answer", {"05/02/1990"}, 2},
                                            WriteRow{"ErrorBlock", {"13/02/1990"}, 4}),
-                         [](const auto& Info) { return Info.param.Name; });
+                         RowName);
 
 }  // namespace
 }  // namespace kalendo::testing

@@ -80,8 +80,10 @@ TEST(ScanWholeNumber, TakesItsLimitAsAParameter) {
     EXPECT_EQ(Carry.ExitStatus, 255);
     const RunResult Above = runInChild([] { scanWholeNumber("100", 99); });
     EXPECT_EQ(Above.ExitStatus, 255);
-    const RunResult Below = runInChild([] { scanWholeNumber("-100", 99); });
-    EXPECT_EQ(Below.ExitStatus, 0);
+    // Under a minus sign the limit is one more: -100 is the last magnitude read.
+    EXPECT_EQ(scanWholeNumber("-100", 99), -100);
+    const RunResult BeyondNegative = runInChild([] { scanWholeNumber("-101", 99); });
+    EXPECT_EQ(BeyondNegative.ExitStatus, 255);
 }
 
 }  // namespace

@@ -42,11 +42,9 @@ bool isConsole(StandardStream) {
     return false;
 }
 
-WriteOutcome writePieces(StandardStream Stream, std::span<const std::string_view> Pieces) {
+WriteOutcome writePieces(StandardStream Stream, std::string_view First, std::string_view Second) {
     std::string& Target = Stream == StandardStream::Error ? testing::Errors : testing::Output;
-    for (const std::string_view Piece : Pieces) {
-        Target.append(Piece);
-    }
+    Target.append(First).append(Second);
     return WriteOutcome::Written;
 }
 
@@ -56,8 +54,9 @@ void exitProcess(int Status) {
     throw testing::ProcessEnded{Status};
 }
 
-std::uintptr_t imageOffset(const void* CodeAddress) {
-    return reinterpret_cast<std::uintptr_t>(CodeAddress) & 0xFFFFFFFFU;
+ErrorLocation codeLocation(const void* CodeAddress) {
+    const auto Address = reinterpret_cast<std::uintptr_t>(CodeAddress);
+    return {static_cast<std::uint16_t>(Address >> 16U), static_cast<std::uint16_t>(Address)};
 }
 
 }  // namespace kalendo::platform

@@ -1,0 +1,35 @@
+#pragma once
+// Appends bytes to a buffer that its caller owns, never past its end.
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+namespace kalendo {
+
+class TextWriter {
+public:
+    explicit TextWriter(std::span<char> Buffer) : Buffer(Buffer) {}
+
+    // Appends Text whole and returns true, or appends nothing and returns false
+    // when it does not fit.
+    bool append(std::string_view Text) {
+        if (Text.size() > Buffer.size() - Length) {
+            return false;
+        }
+        for (const char Byte : Text) {
+            Buffer[Length++] = Byte;
+        }
+        return true;
+    }
+
+    bool append(char Byte) { return append(std::string_view(&Byte, 1)); }
+
+    [[nodiscard]] std::string_view text() const { return {Buffer.data(), Length}; }
+
+private:
+    std::span<char> Buffer;
+    std::size_t Length = 0;
+};
+
+}  // namespace kalendo

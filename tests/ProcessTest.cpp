@@ -1,0 +1,36 @@
+// The program as a user meets it: the rows of the process table run as
+// processes, each compared byte for byte with its status.
+
+#include "ChildProcess.hpp"
+#include "ProcessCases.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kalendo::testing {
+namespace {
+
+class Program : public ::testing::TestWithParam<ProcessCase> {};
+
+TEST_P(Program, WritesExactlyItsBlockAndEndsWithStatusZero) {
+    const ProcessCase& Case = GetParam();
+    if (Case.TwoEntriesOfOneName && runsThroughLauncher()) {
+        GTEST_SKIP() << "the Windows environment keeps one entry of a name";
+    }
+    const RunResult Result = runProgram(kalendoPath(), {Case.Arguments, Case.Environment});
+    EXPECT_EQ(Result.Output, expectedBytes(Case));
+    EXPECT_EQ(Result.Errors, "");
+    EXPECT_EQ(Result.ExitStatus, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(HelpAndErrorBlock, Program, ::testing::ValuesIn(helpAndErrorCases()),
+                         RowName);
+INSTANTIATE_TEST_SUITE_P(FloatingPointEntry, Program,
+                         ::testing::ValuesIn(floatingPointEntryCases()), RowName);
+INSTANTIATE_TEST_SUITE_P(Separators, Program, ::testing::ValuesIn(separatorCases()), RowName);
+INSTANTIATE_TEST_SUITE_P(Ranges, Program, ::testing::ValuesIn(rangeCases()), RowName);
+INSTANTIATE_TEST_SUITE_P(FieldsWithMoreThanDigits, Program, ::testing::ValuesIn(fieldCases()),
+                         RowName);
+INSTANTIATE_TEST_SUITE_P(Weekdays, Program, ::testing::ValuesIn(weekdayCases()), RowName);
+
+}  // namespace
+}  // namespace kalendo::testing
