@@ -7,15 +7,28 @@
 
 #include <new>
 
+namespace {
+
+void runProgram(int ArgumentCount, char** Arguments) {
+    kalendo::startProgram();
+    kalendo::answerQuery(kalendo::platform::commandTail(ArgumentCount, Arguments));
+}
+
+}  // namespace
+
 int main(int ArgumentCount, char** Arguments) {
+#if defined(__cpp_exceptions)
     // Nothing escapes as an exception: it ends as a run-time error, like any other failure.
     try {
-        kalendo::startProgram();
-        kalendo::answerQuery(kalendo::platform::commandTail(ArgumentCount, Arguments));
+        runProgram(ArgumentCount, Arguments);
     } catch (const std::bad_alloc&) {
         kalendo::raiseRunTimeError(kalendo::NoRoomForTextError);
     } catch (...) {
         kalendo::raiseRunTimeError(kalendo::InternalFailure);
     }
+#else
+    // Built without exceptions (MS-DOS), a failure is a run-time error where it happens.
+    runProgram(ArgumentCount, Arguments);
+#endif
     kalendo::endProgram();
 }

@@ -102,13 +102,10 @@ void ConsoleChannel::close(std::initializer_list<std::int16_t> Numbers) {
 }
 
 void writeStandardOutput(std::string_view Text, std::string_view Ending) {
-    switch (platform::writePieces(platform::StandardStream::Output, Text, Ending)) {
-    case platform::WriteOutcome::Written:
-        return;
-    case platform::WriteOutcome::DiskFull:
-        raiseRunTimeError(DiskFullError);
-    case platform::WriteOutcome::Failed:
-        raiseRunTimeError(DeviceFailureError);
+    const platform::WriteOutcome Outcome =
+        platform::writePieces(platform::StandardStream::Output, Text, Ending);
+    if (Outcome != platform::Written) {
+        raiseRunTimeError(Outcome);
     }
 }
 

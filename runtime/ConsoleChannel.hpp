@@ -61,8 +61,9 @@ struct ConsoleChannel {
     static void close(std::initializer_list<std::int16_t> Numbers);
 };
 
-// Hands Text, then Ending, to standard output as one write; raises DiskFullError for a
-// full disk, DeviceFailureError for any other refusal.
+// Hands Text, then Ending, to standard output as one write; raises the run-time error
+// that the system's refusal names: DiskFullError for a full disk, DeviceFailureError
+// for most others.
 void writeStandardOutput(std::string_view Text, std::string_view Ending);
 
 }  // namespace kalendo

@@ -13,7 +13,9 @@ namespace kalendo::platform {
 
 enum class StandardStream : std::uint8_t { Input = 0, Output = 1, Error = 2 };
 
-enum class WriteOutcome : std::uint8_t { Written, DiskFull, Failed };
+// What a write ends with: Written, or the run-time error that its refusal raises.
+using WriteOutcome = RunTimeErrorCode;
+constexpr WriteOutcome Written = 0;
 
 // The bytes typed after the program's name, from the process arguments or from
 // wherever else the system keeps them.
@@ -22,8 +24,10 @@ CommandTail commandTail(int ArgumentCount, char** Arguments);
 // The rest of the first environment entry that begins with Prefix, if any.
 std::optional<std::string_view> environmentValue(std::string_view Prefix);
 
-// Makes the interrupt keys (Ctrl-C, Ctrl-Break) do nothing for the rest of the run.
-void ignoreInterruptKeys();
+// Makes the interrupt keys (Ctrl-C, Ctrl-Break) do nothing for the rest of the
+// run and, where the system has them, turns processor traps and failing devices
+// into run-time errors.
+void takeOverInterrupts();
 
 // True when Stream is an interactive terminal.
 bool isConsole(StandardStream Stream);

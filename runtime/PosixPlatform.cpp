@@ -89,7 +89,7 @@ void releaseTerminalGuard() {
 }
 
 WriteOutcome outcomeOf(int Error) {
-    return Error == ENOSPC || Error == EDQUOT ? WriteOutcome::DiskFull : WriteOutcome::Failed;
+    return Error == ENOSPC || Error == EDQUOT ? DiskFullError : DeviceFailureError;
 }
 
 // Waits until a descriptor opened without blocking is ready for Events.
@@ -145,7 +145,7 @@ WriteOutcome writeAll(int Descriptor, std::span<iovec> Pending) {
             continue;
         }
         if (Written == 0) {
-            return WriteOutcome::Failed;  // a stream that takes nothing would be retried forever
+            return DeviceFailureError;  // a stream that takes nothing would be retried forever
         }
         const int Error = errno;  // the write's, not that of the wait below
         if (Error != EINTR &&
@@ -153,7 +153,7 @@ WriteOutcome writeAll(int Descriptor, std::span<iovec> Pending) {
             return outcomeOf(Error);
         }
     }
-    return WriteOutcome::Written;
+    return Written;
 }
 
 }  // namespace
@@ -177,7 +177,7 @@ std::optional<std::string_view> environmentValue(std::string_view Prefix) {
     return std::nullopt;
 }
 
-void ignoreInterruptKeys() {
+void takeOverInterrupts() {
     (void)std::signal(SIGINT, SIG_IGN);
 }
 

@@ -42,7 +42,7 @@ void echoFloatingPointEntry() {
     if (ErrorPending && InputIsConsole && OutputIsConsole) {
         // A prompt that cannot be shown is not waited on.
         if (platform::writePieces(platform::StandardStream::Output, LineEnd, KeyPrompt) ==
-            platform::WriteOutcome::Written) {
+            platform::Written) {
             platform::waitForKey();
             platform::writePieces(platform::StandardStream::Output, LineEnd, {});
         }
@@ -55,7 +55,7 @@ void echoFloatingPointEntry() {
 // Ctrl-C is ignored and the console noted before the first byte is written, so
 // that no write can be interrupted and an error in the echo still prompts.
 void startProgram() {
-    platform::ignoreInterruptKeys();
+    platform::takeOverInterrupts();
     OutputIsConsole = platform::isConsole(platform::StandardStream::Output);
     InputIsConsole = platform::isConsole(platform::StandardStream::Input);
     echoFloatingPointEntry();

@@ -91,8 +91,7 @@ void reportRunTimeError(RunTimeErrorCode Code, ErrorLocation Location) {
     std::array<char, ErrorReportCapacity> Buffer{};
     const std::string_view Report = formatRunTimeErrorReport(Code, Location, Buffer);
     // Where standard output refuses the report, standard error still shows it.
-    if (platform::writePieces(platform::StandardStream::Output, Report, {}) !=
-        platform::WriteOutcome::Written) {
+    if (platform::writePieces(platform::StandardStream::Output, Report, {}) != platform::Written) {
         platform::writePieces(platform::StandardStream::Error, Report, {});
     }
     endAfterRunTimeError();

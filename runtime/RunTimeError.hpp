@@ -19,12 +19,18 @@ constexpr RunTimeErrorCode OverflowError = 6;           // number out of range, 
 constexpr RunTimeErrorCode NoRoomForChannelError = 7;   // channel table full
 constexpr RunTimeErrorCode DivisionByZeroError = 11;    // integer or floating division by zero
 constexpr RunTimeErrorCode NoRoomForTextError = 14;     // text space exhausted
+constexpr RunTimeErrorCode DeviceTimeoutError = 24;     // a device that is not ready
+constexpr RunTimeErrorCode DeviceFaultError = 25;       // a device's write fault
+constexpr RunTimeErrorCode OutOfPaperError = 27;        // the printer is out of paper
 constexpr RunTimeErrorCode BadChannelNumberError = 52;  // channel number 0, above 255, or not open
 constexpr RunTimeErrorCode BadChannelModeError = 54;    // mode the device cannot serve
 constexpr RunTimeErrorCode ChannelAlreadyOpenError = 55;  // the number is in use
 constexpr RunTimeErrorCode DeviceFailureError = 57;       // the system refused the bytes
 constexpr RunTimeErrorCode DiskFullError = 61;            // no space left where output goes
 constexpr RunTimeErrorCode DeviceUnavailableError = 68;   // a device this program cannot reach
+constexpr RunTimeErrorCode PermissionDeniedError = 70;    // a write-protected disk, a locked file
+constexpr RunTimeErrorCode DiskNotReadyError = 71;        // a disk that is not ready
+constexpr RunTimeErrorCode DiskMediaError = 72;           // a disk whose medium is not known
 constexpr RunTimeErrorCode InternalFailure = 0x9000;  // an unexpected failure inside the program
 
 // The numbered errors whose report shows the number.

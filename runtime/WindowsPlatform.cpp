@@ -49,21 +49,20 @@ BOOL WINAPI ignoreBreak(DWORD Event) {
 
 WriteOutcome writeAll(HANDLE Handle, const char* Bytes, std::size_t Count) {
     if (Handle == nullptr || Handle == INVALID_HANDLE_VALUE) {
-        return WriteOutcome::Failed;
+        return DeviceFailureError;
     }
     while (Count > 0) {
         const DWORD Chunk = Count > 0x40000000U ? 0x40000000U : static_cast<DWORD>(Count);
         DWORD Written = 0;
         if (WriteFile(Handle, Bytes, Chunk, &Written, nullptr) == 0) {
             const DWORD Error = GetLastError();
-            return Error == ERROR_DISK_FULL || Error == ERROR_HANDLE_DISK_FULL
-                       ? WriteOutcome::DiskFull
-                       : WriteOutcome::Failed;
+            return Error == ERROR_DISK_FULL || Error == ERROR_HANDLE_DISK_FULL ? DiskFullError
+                                                                               : DeviceFailureError;
         }
         Bytes += Written;
         Count -= Written;
     }
-    return WriteOutcome::Written;
+    return Written;
 }
 
 }  // namespace
@@ -94,7 +93,7 @@ std::optional<std::string_view> environmentValue(std::string_view Prefix) {
     return std::nullopt;
 }
 
-void ignoreInterruptKeys() {
+void takeOverInterrupts() {
     SetConsoleCtrlHandler(ignoreBreak, TRUE);
 }
 

@@ -36,7 +36,7 @@ std::optional<std::string_view> environmentValue(std::string_view Prefix) {
     return std::string_view(*testing::FloatingPointEntry);
 }
 
-void ignoreInterruptKeys() {}
+void takeOverInterrupts() {}
 
 bool isConsole(StandardStream) {
     return false;
@@ -45,7 +45,7 @@ bool isConsole(StandardStream) {
 WriteOutcome writePieces(StandardStream Stream, std::string_view First, std::string_view Second) {
     std::string& Target = Stream == StandardStream::Error ? testing::Errors : testing::Output;
     Target.append(First).append(Second);
-    return WriteOutcome::Written;
+    return Written;
 }
 
 void waitForKey() {}

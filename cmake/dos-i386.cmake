@@ -1,0 +1,23 @@
+# MS-DOS build: KALENDO.COM, a flat image at offset 100h of one 64 KB segment,
+# in 16-bit real-mode code for an 80386 or later. g++ generates the code with
+# no floating-point unit (the arithmetic is done in integers, so the answers
+# are the same with or without a coprocessor) and GNU ld links it by
+# runtime/dos/kalendo.ld. Needs Debian's g++-multilib for the 32-bit headers.
+set(CMAKE_SYSTEM_NAME Generic)
+set(CMAKE_SYSTEM_PROCESSOR i386)
+set(KALENDO_DOS ON)
+
+set(CMAKE_CXX_COMPILER g++)
+set(CMAKE_ASM_COMPILER gcc)
+set(CMAKE_LINKER ld)
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+
+set(CMAKE_CXX_FLAGS_INIT
+    "-m16 -march=i386 -mno-80387 -mlong-double-64 -ffreestanding -fno-exceptions -fno-rtti \
+-fno-pic -fno-threadsafe-statics -fno-asynchronous-unwind-tables -fno-stack-protector \
+-fno-delete-null-pointer-checks -fno-tree-loop-distribute-patterns -ffunction-sections \
+-fdata-sections")
+set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Os")
+set(CMAKE_ASM_FLAGS_INIT "-m16")
+set(CMAKE_CXX_LINK_EXECUTABLE
+    "<CMAKE_LINKER> -m elf_i386 --gc-sections -T ${CMAKE_CURRENT_LIST_DIR}/../runtime/dos/kalendo.ld -Map=<TARGET>.map -o <TARGET> <OBJECTS> --start-group <LINK_LIBRARIES> --end-group")

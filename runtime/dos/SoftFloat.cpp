@@ -1,0 +1,360 @@
+// IEEE 754 arithmetic in integers. A finite value is held unpacked as a
+// significand with three bits below its last place (guard, round and a sticky
+// bit that records whether anything nonzero was shifted out), which is enough
+// to round every sum, difference and product correctly.
+
+#include "SoftFloat.hpp"
+
+namespace kalendo::softfloat {
+namespace {
+
+template <typename WordType, int FractionWidth, int ExponentWidth>
+struct Format {
+    using Word = WordType;
+    static constexpr int FractionBits = FractionWidth;
+    static constexpr int ExponentField = (1 << ExponentWidth) - 1;  // all ones: infinity or NaN
+    static constexpr int Bias = ExponentField >> 1;
+    static constexpr Word SignBit = Word{1} << (FractionWidth + ExponentWidth);
+    static constexpr Word FractionMask = (Word{1} << FractionWidth) - 1;
+    static constexpr Word QuietBit = Word{1} << (FractionWidth - 1);
+    static constexpr Word Infinity = Word{ExponentField} << FractionWidth;
+    static constexpr Word DefaultNaN = Infinity | QuietBit;
+};
+using Binary64 = Format<std::uint64_t, 52, 11>;
+using Binary32 = Format<std::uint32_t, 23, 8>;
+
+constexpr int ExtraBits = 3;  // guard, round, sticky
+
+// A finite value: Significand × 2^(Exponent - Bias - FractionBits).
+struct Unpacked {
+    bool Negative;
+    int Exponent;  // the field, 1 for a value below the normal range
+    std::uint64_t Significand;
+};
+
+template <typename F>
+constexpr bool isNaN(typename F::Word Bits) {
+    return (Bits & ~F::SignBit) > F::Infinity;
+}
+
+template <typename F>
+constexpr bool isInfinite(typename F::Word Bits) {
+    return (Bits & ~F::SignBit) == F::Infinity;
+}
+
+template <typename F>
+constexpr bool isZero(typename F::Word Bits) {
+    return (Bits & ~F::SignBit) == 0;
+}
+
+template <typename F>
+Unpacked unpack(typename F::Word Bits) {
+    const auto Field = static_cast<int>((Bits >> F::FractionBits) & F::ExponentField);
+    const std::uint64_t Fraction = Bits & F::FractionMask;
+    const bool Negative = (Bits & F::SignBit) != 0;
+    if (Field == 0) {
+        return {Negative, 1, Fraction};
+    }
+    return {Negative, Field, Fraction | (std::uint64_t{1} << F::FractionBits)};
+}
+
+// Moves the significand's leading bit up to its normal place, lowering the
+// exponent below 1 where a value under the normal range needs it.
+template <typename F>
+Unpacked normalized(Unpacked Value) {
+    while ((Value.Significand >> F::FractionBits) == 0) {
+        Value.Significand <<= 1;
+        --Value.Exponent;
+    }
+    return Value;
+}
+
+// Value >> Count, with a 1 in the lowest bit when any bit shifted out was 1.
+std::uint64_t shiftRightSticky(std::uint64_t Value, int Count) {
+    if (Count <= 0) {
+        return Value;
+    }
+    if (Count >= 64) {
+        return Value != 0 ? 1 : 0;
+    }
+    const std::uint64_t Lost = Value & ((std::uint64_t{1} << Count) - 1);
+    return (Value >> Count) | (Lost != 0 ? 1 : 0);
+}
+
+// Rounds Significand (with ExtraBits below its last place, its leading bit at
+// most one place above the normal one) to nearest, ties to even, and packs it.
+template <typename F>
+typename F::Word roundAndPack(bool Negative, int Exponent, std::uint64_t Significand) {
+    using Word = typename F::Word;
+    const Word Sign = Negative ? F::SignBit : 0;
+    if (Exponent < 1) {  // below the normal range
+        Significand = shiftRightSticky(Significand, 1 - Exponent);
+        Exponent = 1;
+    }
+    const auto Below = static_cast<unsigned>(Significand & 7U);
+    Significand >>= ExtraBits;
+    if (Below > 4 || (Below == 4 && (Significand & 1U) != 0)) {
+        ++Significand;
+    }
+    if ((Significand >> (F::FractionBits + 1)) != 0) {
+        Significand >>= 1;
+        ++Exponent;
+    }
+    if (Exponent >= F::ExponentField) {
+        return Sign | F::Infinity;
+    }
+    const bool Normal = (Significand >> F::FractionBits) != 0;
+    return Sign | (static_cast<Word>(Normal ? Exponent : 0) << F::FractionBits) |
+           (static_cast<Word>(Significand) & F::FractionMask);
+}
+
+// Place of the highest set bit of a nonzero value.
+int highestBit(std::uint64_t Value) {
+    int Place = 0;
+    while ((Value >> 1) != 0) {
+        Value >>= 1;
+        ++Place;
+    }
+    return Place;
+}
+
+// A whole number of magnitude Magnitude, rounded into format F.
+template <typename F>
+typename F::Word fromWhole(bool Negative, std::uint64_t Magnitude) {
+    if (Magnitude == 0) {
+        return 0;
+    }
+    const int Leading = highestBit(Magnitude);
+    const int Normal = F::FractionBits + ExtraBits;  // where the leading bit belongs
+    const std::uint64_t Significand = Leading > Normal
+                                          ? shiftRightSticky(Magnitude, Leading - Normal)
+                                          : Magnitude << static_cast<unsigned>(Normal - Leading);
+    return roundAndPack<F>(Negative, Leading + F::Bias, Significand);
+}
+
+template <typename F>
+Order compare(typename F::Word Left, typename F::Word Right) {
+    if (isNaN<F>(Left) || isNaN<F>(Right)) {
+        return Order::Unordered;
+    }
+    if (isZero<F>(Left) && isZero<F>(Right)) {
+        return Order::Equal;
+    }
+    const bool LeftNegative = (Left & F::SignBit) != 0;
+    const bool RightNegative = (Right & F::SignBit) != 0;
+    if (LeftNegative != RightNegative) {
+        return LeftNegative ? Order::Less : Order::Greater;
+    }
+    if (Left == Right) {
+        return Order::Equal;
+    }
+    // Same sign: the magnitudes order as their bit patterns do.
+    return ((Left < Right) != LeftNegative) ? Order::Less : Order::Greater;
+}
+
+// The 128-bit product of two 64-bit numbers.
+struct Product {
+    std::uint64_t High;
+    std::uint64_t Low;
+};
+
+Product multiplyWide(std::uint64_t Left, std::uint64_t Right) {
+    constexpr std::uint64_t Half = 0xFFFF'FFFF;
+    const std::uint64_t LowLow = (Left & Half) * (Right & Half);
+    const std::uint64_t LowHigh = (Left & Half) * (Right >> 32U);
+    const std::uint64_t HighLow = (Left >> 32U) * (Right & Half);
+    const std::uint64_t HighHigh = (Left >> 32U) * (Right >> 32U);
+    const std::uint64_t Middle = (LowLow >> 32U) + (LowHigh & Half) + (HighLow & Half);
+    return {HighHigh + (LowHigh >> 32U) + (HighLow >> 32U) + (Middle >> 32U),
+            (LowLow & Half) | (Middle << 32U)};
+}
+
+}  // namespace
+
+DoubleBits addDouble(DoubleBits Left, DoubleBits Right) {
+    using F = Binary64;
+    if (isNaN<F>(Left) || isNaN<F>(Right)) {
+        return (isNaN<F>(Left) ? Left : Right) | F::QuietBit;
+    }
+    if (isInfinite<F>(Left)) {
+        return isInfinite<F>(Right) && Left != Right ? F::DefaultNaN : Left;
+    }
+    if (isInfinite<F>(Right)) {
+        return Right;
+    }
+    if (isZero<F>(Left) || isZero<F>(Right)) {
+        // Two zeros sum to -0 only when both are -0.
+        return isZero<F>(Left) ? (isZero<F>(Right) ? Left & Right : Right) : Left;
+    }
+    Unpacked Larger = unpack<F>(Left);
+    Unpacked Smaller = unpack<F>(Right);
+    if (Larger.Exponent < Smaller.Exponent ||
+        (Larger.Exponent == Smaller.Exponent && Larger.Significand < Smaller.Significand)) {
+        const Unpacked Swapped = Larger;
+        Larger = Smaller;
+        Smaller = Swapped;
+    }
+    std::uint64_t Significand = Larger.Significand << ExtraBits;
+    const std::uint64_t Aligned =
+        shiftRightSticky(Smaller.Significand << ExtraBits, Larger.Exponent - Smaller.Exponent);
+    int Exponent = Larger.Exponent;
+    if (Larger.Negative == Smaller.Negative) {
+        Significand += Aligned;
+        if ((Significand >> (F::FractionBits + ExtraBits + 1)) != 0) {
+            Significand = shiftRightSticky(Significand, 1);
+            ++Exponent;
+        }
+    } else {
+        Significand -= Aligned;
+        if (Significand == 0) {
+            return 0;  // an exact zero difference is +0
+        }
+        while ((Significand >> (F::FractionBits + ExtraBits)) == 0 && Exponent > 1) {
+            Significand <<= 1;
+            --Exponent;
+        }
+    }
+    return roundAndPack<F>(Larger.Negative, Exponent, Significand);
+}
+
+DoubleBits subtractDouble(DoubleBits Left, DoubleBits Right) {
+    // A not-a-number keeps its sign: only a number's sign is turned.
+    return addDouble(Left, isNaN<Binary64>(Right) ? Right : Right ^ Binary64::SignBit);
+}
+
+DoubleBits multiplyDouble(DoubleBits Left, DoubleBits Right) {
+    using F = Binary64;
+    const DoubleBits Sign = (Left ^ Right) & F::SignBit;
+    if (isNaN<F>(Left) || isNaN<F>(Right)) {
+        return (isNaN<F>(Left) ? Left : Right) | F::QuietBit;
+    }
+    if (isInfinite<F>(Left) || isInfinite<F>(Right)) {
+        return isZero<F>(Left) || isZero<F>(Right) ? F::DefaultNaN : Sign | F::Infinity;
+    }
+    if (isZero<F>(Left) || isZero<F>(Right)) {
+        return Sign;
+    }
+    const Unpacked First = normalized<F>(unpack<F>(Left));
+    const Unpacked Second = normalized<F>(unpack<F>(Right));
+    // Both significands lie in [2^52, 2^53), so their product in [2^104, 2^106).
+    const Product Wide = multiplyWide(First.Significand, Second.Significand);
+    const bool Carried = (Wide.High >> 41U) != 0;  // the product reaches 2^105
+    const int Shift = Carried ? 50 : 49;           // down to 53 bits and the extra three
+    const std::uint64_t Lost = Wide.Low & ((std::uint64_t{1} << Shift) - 1);
+    const std::uint64_t Significand =
+        (Wide.High << (64 - Shift)) | (Wide.Low >> Shift) | (Lost != 0 ? 1 : 0);
+    const int Exponent = First.Exponent + Second.Exponent - F::Bias + (Carried ? 1 : 0);
+    return roundAndPack<F>(Sign != 0, Exponent, Significand);
+}
+
+DoubleBits singleToDouble(SingleBits Value) {
+    const DoubleBits Sign = DoubleBits{Value & Binary32::SignBit} << 32U;
+    constexpr int Widening = Binary64::FractionBits - Binary32::FractionBits;  // 29
+    if (isNaN<Binary32>(Value)) {
+        return Sign | Binary64::Infinity | Binary64::QuietBit |
+               (DoubleBits{Value & Binary32::FractionMask} << Widening);
+    }
+    if (isInfinite<Binary32>(Value)) {
+        return Sign | Binary64::Infinity;
+    }
+    if (isZero<Binary32>(Value)) {
+        return Sign;
+    }
+    const Unpacked Single = normalized<Binary32>(unpack<Binary32>(Value));
+    const auto Exponent =
+        static_cast<DoubleBits>(Single.Exponent - Binary32::Bias + Binary64::Bias);
+    return Sign | (Exponent << Binary64::FractionBits) |
+           ((Single.Significand << Widening) & Binary64::FractionMask);
+}
+
+SingleBits doubleToSingle(DoubleBits Value) {
+    const auto Sign = static_cast<SingleBits>((Value & Binary64::SignBit) >> 32U);
+    constexpr int Narrowing = Binary64::FractionBits - Binary32::FractionBits;  // 29
+    if (isNaN<Binary64>(Value)) {
+        return Sign | Binary32::Infinity | Binary32::QuietBit |
+               static_cast<SingleBits>((Value & Binary64::FractionMask) >> Narrowing);
+    }
+    if (isInfinite<Binary64>(Value)) {
+        return Sign | Binary32::Infinity;
+    }
+    if (isZero<Binary64>(Value)) {
+        return Sign;
+    }
+    const Unpacked Wide = unpack<Binary64>(Value);
+    return roundAndPack<Binary32>(Wide.Negative, Wide.Exponent - Binary64::Bias + Binary32::Bias,
+                                  shiftRightSticky(Wide.Significand, Narrowing - ExtraBits));
+}
+
+namespace {
+
+std::uint64_t magnitudeOf(std::int64_t Value) {
+    const auto Bits = static_cast<std::uint64_t>(Value);
+    return Value < 0 ? 0 - Bits : Bits;
+}
+
+}  // namespace
+
+DoubleBits int32ToDouble(std::int32_t Value) {
+    return fromWhole<Binary64>(Value < 0, magnitudeOf(Value));
+}
+
+DoubleBits int64ToDouble(std::int64_t Value) {
+    return fromWhole<Binary64>(Value < 0, magnitudeOf(Value));
+}
+
+SingleBits int32ToSingle(std::int32_t Value) {
+    return fromWhole<Binary32>(Value < 0, magnitudeOf(Value));
+}
+
+std::int32_t singleToInt32(SingleBits Value) {
+    constexpr std::int32_t Indefinite = -2147483647 - 1;
+    if (isNaN<Binary32>(Value) || isInfinite<Binary32>(Value)) {
+        return Indefinite;
+    }
+    const Unpacked Single = unpack<Binary32>(Value);
+    const int Power = Single.Exponent - Binary32::Bias;  // the value is in [2^Power, 2^(Power+1))
+    if (isZero<Binary32>(Value) || Power < 0) {
+        return 0;
+    }
+    if (Power >= 31) {
+        return Indefinite;  // -2^31 itself is the indefinite value too
+    }
+    const std::uint64_t Magnitude = Power >= Binary32::FractionBits
+                                        ? Single.Significand << (Power - Binary32::FractionBits)
+                                        : Single.Significand >> (Binary32::FractionBits - Power);
+    return static_cast<std::int32_t>(Single.Negative ? 0 - Magnitude : Magnitude);
+}
+
+SingleBits roundSingleToWhole(SingleBits Value) {
+    using F = Binary32;
+    if (isNaN<F>(Value)) {
+        return Value | F::QuietBit;
+    }
+    const Unpacked Single = unpack<F>(Value);
+    const int Power = Single.Exponent - F::Bias;
+    const SingleBits Sign = Value & F::SignBit;
+    if (isInfinite<F>(Value) || Power >= F::FractionBits) {
+        return Value;  // already whole
+    }
+    if (Power < -1) {
+        return Sign;  // below one half
+    }
+    const int Shift = F::FractionBits - Power;  // [1, 24]
+    std::uint64_t Whole = Single.Significand >> Shift;
+    const std::uint64_t Rest = Single.Significand & ((std::uint64_t{1} << Shift) - 1);
+    const std::uint64_t Half = std::uint64_t{1} << (Shift - 1);
+    if (Rest > Half || (Rest == Half && (Whole & 1U) != 0)) {
+        ++Whole;
+    }
+    return Sign | fromWhole<F>(false, Whole);
+}
+
+Order compareDoubles(DoubleBits Left, DoubleBits Right) {
+    return compare<Binary64>(Left, Right);
+}
+
+Order compareSingles(SingleBits Left, SingleBits Right) {
+    return compare<Binary32>(Left, Right);
+}
+
+}  // namespace kalendo::softfloat

@@ -1,0 +1,142 @@
+// The integer floating point of the MS-DOS build against this machine's own
+// floating-point unit: random bit patterns, patterns near every edge, and the
+// values the program computes with. Not-a-number results are compared as
+// such, not by their payload.
+
+#include "SoftFloat.hpp"
+
+#include <bit>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <random>
+#include <vector>
+
+namespace kalendo::testing {
+namespace {
+
+using softfloat::DoubleBits;
+using softfloat::Order;
+using softfloat::SingleBits;
+
+bool sameDouble(DoubleBits Got, double Wanted) {
+    return std::isnan(Wanted) ? std::isnan(std::bit_cast<double>(Got))
+                              : Got == std::bit_cast<DoubleBits>(Wanted);
+}
+
+bool sameSingle(SingleBits Got, float Wanted) {
+    return std::isnan(Wanted) ? std::isnan(std::bit_cast<float>(Got))
+                              : Got == std::bit_cast<SingleBits>(Wanted);
+}
+
+// Random patterns, biased towards exponents close to each other so that sums
+// cancel and round, with the edges of every class mixed in.
+std::vector<DoubleBits> doublePatterns() {
+    std::vector<DoubleBits> Patterns{0,
+                                     0x8000'0000'0000'0000,
+                                     1,
+                                     0x000F'FFFF'FFFF'FFFF,
+                                     0x0010'0000'0000'0000,
+                                     0x3FF0'0000'0000'0000,
+                                     0x3FEF'FFFF'FFFF'FFFF,
+                                     0x4340'0000'0000'0000,
+                                     0x7FEF'FFFF'FFFF'FFFF,
+                                     0x7FF0'0000'0000'0000,
+                                     0xFFF0'0000'0000'0000,
+                                     0x7FF8'0000'0000'0000,
+                                     0x7FF0'0000'0000'0001,
+                                     std::bit_cast<DoubleBits>(9999.0),
+                                     std::bit_cast<DoubleBits>(-1.0),
+                                     std::bit_cast<DoubleBits>(365.0),
+                                     std::bit_cast<DoubleBits>(16777217.0),
+                                     std::bit_cast<DoubleBits>(3.4028235677973366e38)};
+    std::mt19937_64 Random(1990);
+    for (int Count = 0; Count < 30000; ++Count) {
+        DoubleBits Bits = Random();
+        if (Count % 2 == 0) {  // exponents near 1, near the top, or near the bottom
+            const DoubleBits Exponents[] = {0x3FF, 0x7FE, 0x001, 0x000, 0x3C0, 0x434};
+            Bits = (Bits & 0x800F'FFFF'FFFF'FFFF) |
+                   ((Exponents[Count / 2 % 6] + Random() % 3) & 0x7FF) << 52;
+        }
+        Patterns.push_back(Bits);
+    }
+    return Patterns;
+}
+
+TEST(SoftFloat, DoubleArithmeticIsTheProcessorsOwn) {
+    const std::vector<DoubleBits> Patterns = doublePatterns();
+    long Wrong = 0;
+    for (std::size_t First = 0; First < Patterns.size(); ++First) {
+        for (std::size_t Step : {0UL, 1UL, 2UL, 3UL, 7UL, 64UL, 1001UL}) {
+            const DoubleBits Left = Patterns[First];
+            const DoubleBits Right = Patterns[(First + Step) % Patterns.size()];
+            const double A = std::bit_cast<double>(Left);
+            const double B = std::bit_cast<double>(Right);
+            const bool Right1 = sameDouble(softfloat::addDouble(Left, Right), A + B);
+            const bool Right2 = sameDouble(softfloat::subtractDouble(Left, Right), A - B);
+            const bool Right3 = sameDouble(softfloat::multiplyDouble(Left, Right), A * B);
+            const Order Wanted = std::isunordered(A, B) ? Order::Unordered
+                                 : A < B                ? Order::Less
+                                 : A == B               ? Order::Equal
+                                                        : Order::Greater;
+            const bool Right4 = softfloat::compareDoubles(Left, Right) == Wanted;
+            if (!(Right1 && Right2 && Right3 && Right4) && ++Wrong <= 10) {
+                ADD_FAILURE() << std::hexfloat << A << " and " << B << ": sum " << Right1
+                              << ", difference " << Right2 << ", product " << Right3 << ", order "
+                              << Right4;
+            }
+        }
+    }
+    EXPECT_EQ(Wrong, 0);
+}
+
+TEST(SoftFloat, ConversionsAreTheProcessorsOwn) {
+    long Wrong = 0;
+    for (const DoubleBits Bits : doublePatterns()) {
+        const double Value = std::bit_cast<double>(Bits);
+        if (!sameSingle(softfloat::doubleToSingle(Bits), static_cast<float>(Value)) &&
+            ++Wrong <= 10) {
+            ADD_FAILURE() << std::hexfloat << Value << " to single";
+        }
+        const auto Whole = static_cast<std::int64_t>(Bits);
+        if (!sameDouble(softfloat::int64ToDouble(Whole), static_cast<double>(Whole)) &&
+            ++Wrong <= 10) {
+            ADD_FAILURE() << Whole << " to double";
+        }
+    }
+    // Every single-precision pattern whose low 12 bits are 0xA5C, and their neighbours.
+    for (std::uint64_t High = 0; High < (1U << 20); ++High) {
+        for (const SingleBits Low : {0x000U, 0x001U, 0xA5CU, 0xFFFU}) {
+            const auto Bits = static_cast<SingleBits>(High << 12U) | Low;
+            const float Value = std::bit_cast<float>(Bits);
+            bool Right = sameDouble(softfloat::singleToDouble(Bits), static_cast<double>(Value));
+            Right = Right && sameSingle(softfloat::roundSingleToWhole(Bits), std::nearbyint(Value));
+            if (!std::isnan(Value) && std::fabs(Value) < 2147483648.0F) {
+                Right = Right && softfloat::singleToInt32(Bits) == static_cast<std::int32_t>(Value);
+            }
+            const auto Whole = static_cast<std::int32_t>(Bits);
+            Right = Right &&
+                    sameSingle(softfloat::int32ToSingle(Whole), static_cast<float>(Whole)) &&
+                    sameDouble(softfloat::int32ToDouble(Whole), static_cast<double>(Whole));
+            const SingleBits Other = Bits ^ 0x0080'0001U;
+            const float OtherValue = std::bit_cast<float>(Other);
+            const Order Wanted = std::isunordered(Value, OtherValue) ? Order::Unordered
+                                 : Value < OtherValue                ? Order::Less
+                                 : Value == OtherValue               ? Order::Equal
+                                                                     : Order::Greater;
+            Right = Right && softfloat::compareSingles(Bits, Other) == Wanted;
+            if (!Right && ++Wrong <= 10) {
+                ADD_FAILURE() << std::hex << Bits;
+            }
+        }
+    }
+    EXPECT_EQ(Wrong, 0);
+}
+
+TEST(SoftFloat, OutOfRangeSinglesConvertToTheIndefiniteInteger) {
+    for (const SingleBits Bits : {0x4F00'0000U, 0xCF00'0000U, 0x7F80'0000U, 0x7FC0'0000U}) {
+        EXPECT_EQ(softfloat::singleToInt32(Bits), -2147483647 - 1) << std::hex << Bits;
+    }
+}
+
+}  // namespace
+}  // namespace kalendo::testing
