@@ -12,6 +12,9 @@
 namespace kalendo::testing {
 namespace {
 
+// The rows below print by their names.
+using kalendo::testing::PrintTo;
+
 constexpr auto Output = static_cast<std::int16_t>(OpenMode::Output);
 constexpr auto Input = static_cast<std::int16_t>(OpenMode::Input);
 

@@ -19,6 +19,9 @@
 namespace kalendo::testing {
 namespace {
 
+// The rows below print by their names.
+using kalendo::testing::PrintTo;
+
 // Every byte the program should write for Arguments with NO87 set to Entry.
 std::string referenceFor(const std::vector<std::string>& Arguments,
                          const std::optional<std::string>& Entry = std::nullopt);

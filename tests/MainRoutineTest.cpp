@@ -10,6 +10,9 @@
 namespace kalendo::testing {
 namespace {
 
+// The rows below print by their names.
+using kalendo::testing::PrintTo;
+
 struct TailRow {
     std::string Name;
     std::vector<std::string> Pieces;  // as the system hands them over

@@ -11,6 +11,9 @@
 namespace kalendo::testing {
 namespace {
 
+// The rows below print by their names.
+using kalendo::testing::PrintTo;
+
 // Memcheck's status when it finds an error: none of the program's own.
 constexpr int MemoryErrorStatus = 99;
 

@@ -21,6 +21,9 @@
 namespace kalendo::testing {
 namespace {
 
+// The rows below print by their names.
+using kalendo::testing::PrintTo;
+
 struct ReportRow {
     std::string Name;
     RunTimeErrorCode Code;

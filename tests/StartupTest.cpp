@@ -13,6 +13,9 @@
 namespace kalendo::testing {
 namespace {
 
+// The rows below print by their names.
+using kalendo::testing::PrintTo;
+
 // The same small environment for every run, so the counts compare.
 const std::vector<std::string> Environment{"PATH=/usr/bin:/bin", "LANG=C"};
 
