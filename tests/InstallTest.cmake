@@ -7,7 +7,8 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -E env "DESTDIR=${STAGE}"
 if(NOT Status EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${Status}")
 endif()
-foreach(File bin/kalendo share/man/man1/kalendo.1)
+foreach(File bin/kalendo share/man/man1/kalendo.1.gz share/doc/kalendo/copyright
+             share/doc/kalendo/changelog.gz)
     if(NOT EXISTS "${STAGE}/usr/local/${File}")
         message(FATAL_ERROR "not installed: ${File}")
     endif()

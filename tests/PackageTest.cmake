@@ -1,5 +1,6 @@
 # Makes the Debian package from the build in a scratch folder and checks that
-# it holds the program and its manual page, with its metadata.
+# it holds the program, its manual page and its copyright file, with its
+# metadata; where lintian is installed, any error or warning it finds fails.
 file(REMOVE_RECURSE "${STAGE}")
 execute_process(COMMAND "${CPACK}" -G DEB --config "${BUILD_DIR}/CPackConfig.cmake" -B "${STAGE}"
                 RESULT_VARIABLE Status OUTPUT_QUIET)
@@ -9,7 +10,8 @@ if(NOT Status EQUAL 0 OR NOT Packages)
 endif()
 execute_process(COMMAND "${DPKG_DEB}" --contents ${Packages} OUTPUT_VARIABLE Contents)
 execute_process(COMMAND "${DPKG_DEB}" --field ${Packages} Package Section Maintainer OUTPUT_VARIABLE Fields)
-foreach(Wanted "./usr/bin/kalendo" "./usr/share/man/man1/kalendo.1")
+foreach(Wanted "./usr/bin/kalendo" "./usr/share/man/man1/kalendo.1.gz"
+               "./usr/share/doc/kalendo/copyright" "./usr/share/doc/kalendo/changelog.gz")
     string(FIND "${Contents}" "${Wanted}" At)
     if(At LESS 0)
         message(FATAL_ERROR "the package lacks ${Wanted}:\n${Contents}")
@@ -18,4 +20,12 @@ endforeach()
 string(FIND "${Fields}" "Package: kalendo" At)
 if(At LESS 0)
     message(FATAL_ERROR "unexpected metadata:\n${Fields}")
+endif()
+if(LINTIAN)
+    execute_process(COMMAND "${LINTIAN}" --fail-on error,warning ${Packages}
+                    RESULT_VARIABLE Status OUTPUT_VARIABLE Findings ERROR_VARIABLE Findings)
+    message("lintian: ${Findings}")
+    if(NOT Status EQUAL 0)
+        message(FATAL_ERROR "lintian finds errors or warnings")
+    endif()
 endif()

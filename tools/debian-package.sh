@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the Debian source package and, from it, the binary packages as the
+# archive would (dpkg-buildpackage -us -uc -b), in a copy of the tree under
+# build/debian, then checks them with lintian: any error or warning fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=build/debian
+version=$(dpkg-parsechangelog -S Version)
+tree="kalendo-$version"
+rm -rf "$out"
+mkdir -p "$out/$tree"
+git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$out/$tree"
+cd "$out"
+dpkg-source -b "$tree"
+(cd "$tree" && dpkg-buildpackage -us -uc -b)
+lintian --fail-on error,warning --display-info "kalendo_$version.dsc" "kalendo_${version}_"*.changes
