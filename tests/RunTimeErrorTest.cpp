@@ -286,7 +286,7 @@ TEST_F(KeyPrompt, FollowsAFailedEcho) {
     }
     start({KALENDO_STRACE_PATH, "-qq", "-o", "/dev/null", "-e", "trace=write", "-e",
            "inject=write:error=EIO:when=1", kalendoPath(), "05/02/1990"},
-          {"NO87=x"});
+          {"NO87=x", "ASAN_OPTIONS=detect_leaks=0"});  // the leak checker cannot run traced
     readUntil("system");
     EXPECT_TRUE(std::regex_match(Output, std::regex(reportPattern("Error 57 occurred") +
                                                     "\r\nHit any key to return to system")))
