@@ -120,6 +120,14 @@ std::vector<DosCase> dosCases() {
         }
     }
     const std::string May2 = " \r\n May 2, 1990 is a Wednesday.\r\n";
+    // MS-DOS 1 keeps no exit status: DOSBox shows 0 after the return through the prefix.
+    Cases.push_back({"Dos_Version1ReturnsWritingNothing",
+                     {"VER SET 1 0"},
+                     "KALENDO /H",
+                     {"VER SET 5 0"},
+                     "",
+                     false,
+                     0});
     Cases.push_back({"Dos_Version200IsRefused",
                      {"VER SET 2 0"},
                      "KALENDO /H",
