@@ -119,15 +119,15 @@ std::span<iovec> gather(std::string_view First, std::string_view Second,
     return Vector;
 }
 
-// What is left of Pending once Written more bytes are out.
-std::span<iovec> advancePast(std::span<iovec> Pending, std::size_t Written) {
-    while (!Pending.empty() && Written >= Pending.front().iov_len) {
-        Written -= Pending.front().iov_len;
+// What is left of Pending once Count more bytes are out.
+std::span<iovec> advancePast(std::span<iovec> Pending, std::size_t Count) {
+    while (!Pending.empty() && Count >= Pending.front().iov_len) {
+        Count -= Pending.front().iov_len;
         Pending = Pending.subspan(1);
     }
     if (!Pending.empty()) {
-        Pending.front().iov_base = static_cast<char*>(Pending.front().iov_base) + Written;
-        Pending.front().iov_len -= Written;
+        Pending.front().iov_base = static_cast<char*>(Pending.front().iov_base) + Count;
+        Pending.front().iov_len -= Count;
     }
     return Pending;
 }
@@ -136,15 +136,15 @@ std::span<iovec> advancePast(std::span<iovec> Pending, std::size_t Written) {
 // interruption or a descriptor that would block.
 WriteOutcome writeAll(int Descriptor, std::span<iovec> Pending) {
     for (Pending = advancePast(Pending, 0); !Pending.empty();) {
-        const ssize_t Written =
+        const ssize_t Sent =
             Pending.size() == 1
                 ? write(Descriptor, Pending[0].iov_base, Pending[0].iov_len)
                 : writev(Descriptor, Pending.data(), static_cast<int>(Pending.size()));
-        if (Written > 0) {
-            Pending = advancePast(Pending, static_cast<std::size_t>(Written));
+        if (Sent > 0) {
+            Pending = advancePast(Pending, static_cast<std::size_t>(Sent));
             continue;
         }
-        if (Written == 0) {
+        if (Sent == 0) {
             return DeviceFailureError;  // a stream that takes nothing would be retried forever
         }
         const int Error = errno;  // the write's, not that of the wait below

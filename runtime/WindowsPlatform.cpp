@@ -53,14 +53,14 @@ WriteOutcome writeAll(HANDLE Handle, const char* Bytes, std::size_t Count) {
     }
     while (Count > 0) {
         const DWORD Chunk = Count > 0x40000000U ? 0x40000000U : static_cast<DWORD>(Count);
-        DWORD Written = 0;
-        if (WriteFile(Handle, Bytes, Chunk, &Written, nullptr) == 0) {
+        DWORD Sent = 0;
+        if (WriteFile(Handle, Bytes, Chunk, &Sent, nullptr) == 0) {
             const DWORD Error = GetLastError();
             return Error == ERROR_DISK_FULL || Error == ERROR_HANDLE_DISK_FULL ? DiskFullError
                                                                                : DeviceFailureError;
         }
-        Bytes += Written;
-        Count -= Written;
+        Bytes += Sent;
+        Count -= Sent;
     }
     return Written;
 }

@@ -8,5 +8,5 @@ sources=$(ls app/*.cpp runtime/*.cpp | grep -v WindowsPlatform)
 printf '%s\n' $sources | xargs -P "$(nproc)" -n 1 clang-tidy --quiet -p "$build" 2>/dev/null
 cppcheck --enable=warning,style,performance,portability --std=c++20 --error-exitcode=1 \
     --inline-suppr --quiet app runtime
-clang-format --dry-run --Werror app/*.[ch]pp runtime/*.[ch]pp tests/*.cpp tests/support/*.[ch]pp tests/fuzz/*.cpp tools/*.cpp
+clang-format --dry-run --Werror app/*.[ch]pp runtime/*.[ch]pp runtime/dos/*.[ch]pp tests/*.cpp tests/support/*.[ch]pp tests/fuzz/*.cpp tools/*.cpp
 echo "static analysis: clean"

@@ -68,6 +68,7 @@ inline std::uint16_t deviceInformation(std::uint16_t Handle) {
                  : "=d"(Information), "=@ccc"(Failed)
                  : "a"(std::uint16_t{0x4400}), "b"(Handle)
                  : "memory");
+    // cppcheck-suppress duplicateExpressionTernary ; the call sets Information
     return Failed ? 0 : Information;
 }
 

@@ -11,8 +11,10 @@ namespace {
 template <typename WordType, int FractionWidth, int ExponentWidth>
 struct Format {
     using Word = WordType;
+    // cppcheck-suppress unusedStructMember ; read as F::FractionBits
     static constexpr int FractionBits = FractionWidth;
     static constexpr int ExponentField = (1 << ExponentWidth) - 1;  // all ones: infinity or NaN
+    // cppcheck-suppress unusedStructMember ; read as F::Bias
     static constexpr int Bias = ExponentField >> 1;
     static constexpr Word SignBit = Word{1} << (FractionWidth + ExponentWidth);
     static constexpr Word FractionMask = (Word{1} << FractionWidth) - 1;
