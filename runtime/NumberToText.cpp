@@ -152,8 +152,8 @@ constexpr std::uint32_t ChunkBase = 1'000'000'000;
 constexpr std::size_t MostChunks = 13;  // 2^370 has 112 digits
 
 struct DecimalDigits {
-    std::array<char, MostChunks * ChunkDigits> Digits;  // '0' to '9'
-    std::size_t Count;                                  // digits in use, from the first
+    std::array<char, RoundedDigits + 2 * ChunkDigits> Digits;  // '0' to '9'
+    std::size_t Count;                                         // digits in use, from the first
     int Exponent;
 };
 
@@ -167,11 +167,14 @@ DecimalDigits decimalDigits(ScaledInteger Exact) {
     DecimalDigits Result{};
     TextWriter Digits(Result.Digits);
     writeDecimal(Digits, Chunks[ChunkCount - 1], 1);  // the leading chunk has no leading zeros
-    for (std::size_t Chunk = ChunkCount - 1; Chunk-- > 0;) {
+    Result.Exponent =
+        static_cast<int>(Digits.text().size() + ChunkDigits * (ChunkCount - 1)) + Exact.Scale;
+    // The rounding reads no further than the digit after the sixteenth.
+    for (std::size_t Chunk = ChunkCount - 1;
+         Chunk-- > 0 && Digits.text().size() <= RoundedDigits;) {
         writeDecimal(Digits, Chunks[Chunk], ChunkDigits);
     }
     Result.Count = Digits.text().size();
-    Result.Exponent = static_cast<int>(Result.Count) + Exact.Scale;
     return Result;
 }
 
