@@ -42,17 +42,15 @@ constexpr std::array<std::uint32_t, 14> PowersOfFive{
     1,     5,      25,      125,     625,      3125,      15625,
     78125, 390625, 1953125, 9765625, 48828125, 244140625, 1220703125};
 
-// Decimal digits of Value, at least MinimumDigits of them with leading zeros.
+// Decimal digits of Value, at least MinimumDigits (up to 10) of them with leading zeros.
 void writeDecimal(TextWriter& Text, std::uint32_t Value, std::size_t MinimumDigits) {
     std::array<char, 10> Digits{};  // 2^32 has ten
-    std::size_t Count = 0;
+    std::size_t First = Digits.size();
     do {
-        Digits[Count++] = static_cast<char>('0' + Value % 10);
+        Digits[--First] = static_cast<char>('0' + Value % 10);
         Value /= 10;
-    } while (Value != 0 || Count < MinimumDigits);
-    while (Count > 0) {
-        Text.append(Digits[--Count]);
-    }
+    } while (Value != 0 || Digits.size() - First < MinimumDigits);
+    Text.append(std::string_view(&Digits[First], Digits.size() - First));
 }
 
 // Step: decode. A finite value other than zero is Significand × 2^BinaryExponent,
