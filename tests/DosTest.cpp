@@ -15,7 +15,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
-#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -175,13 +174,6 @@ std::vector<DosCase> dosCases() {
     return Cases;
 }
 
-std::string fileBytes(const std::string& Path) {
-    std::ifstream File(Path, std::ios::binary);
-    std::stringstream Bytes;
-    Bytes << File.rdbuf();
-    return Bytes.str();
-}
-
 // The files of the run numbered Index: O for its output, A and B for its status.
 std::string sessionFile(char Kind, std::size_t Index) {
     char Name[32];
@@ -235,7 +227,7 @@ TEST(DosSession, RunsEveryCase) {
     ASSERT_EQ(std::system(("rm -rf '" + Folder + "' && mkdir -p '" + Drive + "'").c_str()), 0);
     for (const std::string Image : {"KALENDO.COM", "KPROBE.COM"}) {
         std::ofstream(Drive + "/" + Image, std::ios::binary)
-            << fileBytes(std::string(KALENDO_DOS_DIR) + "/" + Image);
+            << fileBytes(std::string(KALENDO_DOS_DIR) + "/" + Image).value_or("");
     }
     writeBatch(dosCases(), Drive + "/RUN.BAT");
     std::ofstream(Folder + "/dosbox.conf")
@@ -253,9 +245,9 @@ TEST_P(UnderDosBox, WritesExactlyTheBytesWithItsStatus) {
         std::find_if(Cases.begin(), Cases.end(),
                      [&Case](const DosCase& Each) { return Each.Name == Case.Name; }) -
         Cases.begin());
-    const std::string Output = fileBytes(sessionFile('O', Index));
-    const bool Nonzero = fileBytes(sessionFile('A', Index)).starts_with("X");
-    const bool Highest = fileBytes(sessionFile('B', Index)).starts_with("X");
+    const std::string Output = fileBytes(sessionFile('O', Index)).value_or("");
+    const bool Nonzero = fileBytes(sessionFile('A', Index)).value_or("").starts_with("X");
+    const bool Highest = fileBytes(sessionFile('B', Index)).value_or("").starts_with("X");
     if (Case.Pattern) {
         EXPECT_TRUE(std::regex_match(Output, std::regex(Case.Expected))) << Output;
     } else {

@@ -5,10 +5,8 @@
 #include "ChildProcess.hpp"
 #include "NamedRows.hpp"
 
-#include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
-#include <sstream>
 
 namespace kalendo::testing {
 namespace {
@@ -55,14 +53,11 @@ TEST_P(WriteCalls, AreOneALine) {
     std::vector<std::string> Command{"-qq", "-o", Trace, "-e", "trace=%desc", kalendoPath()};
     Command.insert(Command.end(), GetParam().Arguments.begin(), GetParam().Arguments.end());
     const RunResult Result = runProgram(STRACE_PATH, {Command, Environment});
-    std::ifstream File(Trace);
-    std::stringstream Calls;
-    Calls << File.rdbuf();
+    const std::string Text = fileBytes(Trace).value_or("");
     std::remove(Trace.c_str());
     if (Result.ExitStatus != 0) {
         GTEST_SKIP() << "strace cannot trace here: " << Result.Errors;
     }
-    const std::string Text = Calls.str();
     const auto count = [&Text](const std::string& Pattern) {
         const std::regex Expression(Pattern);
         return std::distance(std::sregex_iterator(Text.begin(), Text.end(), Expression),

@@ -143,7 +143,7 @@ std::optional<std::string_view> environmentValue(std::string_view Prefix) {
         }
         if (Matched == Prefix.size()) {
             const auto Start = static_cast<std::uint16_t>(Entry + Matched);
-            char* const Value = new char[End - Start + 1U];
+            char* const Value = new char[End - Start];
             for (std::uint16_t At = Start; At < End; ++At) {
                 Value[At - Start] = static_cast<char>(dos::farByte(Segment, At));
             }

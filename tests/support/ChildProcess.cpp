@@ -219,12 +219,20 @@ RunResult runInChild(const std::function<void()>& Body) {
     return finish(Child, OutputFile, ErrorFile);
 }
 
-std::string expectedOutput(const std::string& Name) {
-    const int File = open((std::string(KALENDO_EXPECTED_DIR) + "/" + Name).c_str(), O_RDONLY);
+std::optional<std::string> fileBytes(const std::string& Path) {
+    const int File = open(Path.c_str(), O_RDONLY);
     if (File < 0) {
-        throw std::runtime_error("no expected output " + Name);
+        return std::nullopt;
     }
     return readAll(File);
+}
+
+std::string expectedOutput(const std::string& Name) {
+    auto Bytes = fileBytes(std::string(KALENDO_EXPECTED_DIR) + "/" + Name);
+    if (!Bytes) {
+        throw std::runtime_error("no expected output " + Name);
+    }
+    return std::move(*Bytes);
 }
 
 std::string reportPattern(const std::string& ErrorText, bool WithJoin, bool WithLocation) {

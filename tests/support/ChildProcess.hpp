@@ -3,6 +3,7 @@
 // every byte it writes and how it ended.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ RunResult runProgram(const std::string& Path, const RunRequest& Request);
 // Runs Body in a child process, standard output and error collected; a Body that
 // returns ends the child with status 0.
 RunResult runInChild(const std::function<void()>& Body);
+
+// Every byte of the file at Path, or none when it cannot be opened.
+std::optional<std::string> fileBytes(const std::string& Path);
 
 // The expected bytes kept in tests/expected/Name, CR LF line ends included.
 std::string expectedOutput(const std::string& Name);
