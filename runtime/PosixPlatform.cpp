@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <poll.h>
+#include <sys/syscall.h>
 #include <sys/uio.h>
 #include <termios.h>
 #include <unistd.h>
@@ -24,15 +25,16 @@ extern char** environ;  // NOLINT(readability-identifier-naming,readability-redu
 namespace kalendo::platform {
 namespace {
 
-// The terminal settings in force before waitForKey changed them, for the
-// signal handler that puts them back.
+// The terminal as waitForKey found it and as it sets it, for the signal
+// handlers that put the one or the other back.
 termios SavedTerminal{};
-volatile std::sig_atomic_t TerminalChanged = 0;
+termios KeyTerminal{};
+volatile std::sig_atomic_t KeyWaitActive = 0;
 
-// The signals whose default action leaves the process running (or only stops
-// it); every other catchable signal ends it.
-constexpr std::array<int, 7> SignalsThatDoNotEnd{SIGCHLD, SIGCONT, SIGTSTP, SIGTTIN,
-                                                 SIGTTOU, SIGURG,  SIGWINCH};
+// The signals whose default action leaves the process running; every other
+// catchable signal ends it, but for the stops, which are handled apart.
+constexpr std::array<int, 4> SignalsThatDoNotEnd{SIGCHLD, SIGCONT, SIGURG, SIGWINCH};
+constexpr std::array<int, 3> StopSignals{SIGTSTP, SIGTTIN, SIGTTOU};
 
 // The actions replaced while the key is awaited, by signal number.
 std::array<struct sigaction, NSIG> KeptActions{};
@@ -44,52 +46,166 @@ constexpr timespec KeyPause{0, 50'000'000};  // 50 ms
 // A line up to this long is gathered and handed over with a single write.
 constexpr std::size_t GatherCapacity = 512;
 
+template <std::size_t Count>
+bool isOneOf(int Signal, const std::array<int, Count>& Signals) {
+    return std::find(Signals.begin(), Signals.end(), Signal) != Signals.end();
+}
+
 void restoreTerminal() {
-    if (TerminalChanged != 0) {
+    if (KeyWaitActive != 0) {
         tcsetattr(STDIN_FILENO, TCSANOW, &SavedTerminal);
-        TerminalChanged = 0;
     }
 }
+
+// Only the foreground may set the terminal; in the background the next read
+// stops the program until it is brought back, and then it comes here again.
+void reapplyKeyTerminal() {
+    if (KeyWaitActive != 0 && tcgetpgrp(STDIN_FILENO) == getpgrp()) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &KeyTerminal);
+    }
+}
+
+void setDefaultAction(int Signal);
 
 // A signal that ends the process while the key is awaited must not leave the
-// terminal without echo: put it back, then end as the signal would have.
-extern "C" void restoreTerminalAndRaise(int Signal) {
+// terminal without echo: put it back, then end as the signal would have. The
+// signal stays blocked until the handler returns, and then ends the process.
+extern "C" void restoreTerminalAndEnd(int Signal) {
     restoreTerminal();
+    setDefaultAction(Signal);
+    (void)kill(getpid(), Signal);
+}
+
+// A stop puts the terminal back for whoever takes it over, and stops as the
+// signal would have; once continued, the key is awaited in its settings again.
+// In an orphaned process group the kernel discards the stop and the wait goes on.
+extern "C" void restoreTerminalAndStop(int Signal) {
+    const int KeptError = errno;
+    restoreTerminal();
+    struct sigaction Stopping {};
+    sigaction(Signal, nullptr, &Stopping);
     (void)std::signal(Signal, SIG_DFL);
-    (void)std::raise(Signal);
+    sigset_t Unblocked;
+    sigemptyset(&Unblocked);
+    sigaddset(&Unblocked, Signal);
+    sigprocmask(SIG_UNBLOCK, &Unblocked, nullptr);
+    (void)kill(getpid(), Signal);
+    sigaction(Signal, &Stopping, nullptr);
+    reapplyKeyTerminal();
+    errno = KeptError;
 }
 
-bool endsTheProcess(int Signal) {
-    return Signal != SIGKILL && Signal != SIGSTOP &&
-           std::find(SignalsThatDoNotEnd.begin(), SignalsThatDoNotEnd.end(), Signal) ==
-               SignalsThatDoNotEnd.end();
+// Continued after a stop it could not catch, as SIGSTOP is, the program takes
+// its settings back from whoever changed them meanwhile.
+extern "C" void reapplyOnContinue(int /*Signal*/) {
+    const int KeptError = errno;
+    reapplyKeyTerminal();
+    errno = KeptError;
 }
 
-// Every signal that would end the process as things stand restores the
-// terminal first; one that is ignored or caught already is left as it is.
-void guardTerminal() {
-    struct sigaction Restoring {};
-    Restoring.sa_handler = restoreTerminalAndRaise;
-    sigfillset(&Restoring.sa_mask);
-    for (int Signal = 1; Signal < NSIG; ++Signal) {
-        struct sigaction& Kept = KeptActions[static_cast<std::size_t>(Signal)];
-        ActionReplaced[static_cast<std::size_t>(Signal)] =
-            endsTheProcess(Signal) && sigaction(Signal, nullptr, &Kept) == 0 &&
-            (Kept.sa_flags & SA_SIGINFO) == 0 && Kept.sa_handler == SIG_DFL &&
-            sigaction(Signal, &Restoring, nullptr) == 0;
+#if defined(__linux__)
+// The kernel's own record of a signal's action, read and written whole through
+// the system call, for the two signals the C library reserves for itself and
+// refuses to set: their default ends the process too. The record is copied from
+// a signal whose handler the C library set, with the return path it provides.
+struct KernelAction {
+    alignas(16) std::array<unsigned char, 64> Bytes{};
+};
+constexpr std::size_t KernelSignalSetBytes = (NSIG - 1) / 8;
+std::array<KernelAction, NSIG> KeptKernelActions{};
+std::array<bool, NSIG> KernelActionReplaced{};
+
+bool isReserved(int Signal) {
+    return Signal >= 32 && Signal < SIGRTMIN;  // NOLINT: the C library's own range
+}
+
+bool kernelAction(int Signal, const KernelAction* Action, KernelAction* Kept) {
+    return syscall(SYS_rt_sigaction, Signal, Action, Kept, KernelSignalSetBytes) == 0;
+}
+
+// Installs the handler that Model carries on a reserved signal whose action is
+// untouched (the record all zero: the default, with nothing blocked).
+bool replaceReserved(int Signal, int Model) {
+    KernelAction Handler;
+    KernelAction& Kept = KeptKernelActions[static_cast<std::size_t>(Signal)];
+    const bool Untouched = kernelAction(Signal, nullptr, &Kept) &&
+                           std::all_of(Kept.Bytes.begin(), Kept.Bytes.end(),
+                                       [](unsigned char Byte) { return Byte == 0; });
+    return Untouched && kernelAction(Model, nullptr, &Handler) &&
+           kernelAction(Signal, &Handler, nullptr);
+}
+#else
+bool isReserved(int /*Signal*/) {
+    return false;
+}
+#endif
+
+void setDefaultAction(int Signal) {
+#if defined(__linux__)
+    if (isReserved(Signal)) {
+        kernelAction(Signal, &KeptKernelActions[static_cast<std::size_t>(Signal)], nullptr);
+        return;
     }
+#endif
+    (void)std::signal(Signal, SIG_DFL);
+}
+
+// The handler for Signal while the key is awaited: none for a signal whose
+// default leaves the process as it is.
+using Handler = void (*)(int);
+Handler guardFor(int Signal) {
+    if (Signal == SIGKILL || Signal == SIGSTOP || isOneOf(Signal, SignalsThatDoNotEnd)) {
+        return Signal == SIGCONT ? reapplyOnContinue : nullptr;
+    }
+    return isOneOf(Signal, StopSignals) ? restoreTerminalAndStop : restoreTerminalAndEnd;
+}
+
+// Every signal that would end or stop the process as things stand restores the
+// terminal first; one that is ignored or caught already is left as it is. The
+// handlers do not restart an interrupted read: the wait reads again itself.
+void guardTerminal() {
+    struct sigaction Guard {};
+    sigfillset(&Guard.sa_mask);
+    int Model = 0;  // a signal that now carries restoreTerminalAndEnd
+    for (int Signal = 1; Signal < NSIG; ++Signal) {
+        const auto At = static_cast<std::size_t>(Signal);
+        Guard.sa_handler = guardFor(Signal);
+        struct sigaction& Kept = KeptActions[At];
+        ActionReplaced[At] = Guard.sa_handler != nullptr &&
+                             sigaction(Signal, nullptr, &Kept) == 0 &&
+                             (Kept.sa_flags & SA_SIGINFO) == 0 && Kept.sa_handler == SIG_DFL &&
+                             sigaction(Signal, &Guard, nullptr) == 0;
+        if (ActionReplaced[At] && Model == 0 && Guard.sa_handler == restoreTerminalAndEnd) {
+            Model = Signal;
+        }
+    }
+#if defined(__linux__)
+    for (int Signal = 1; Signal < NSIG && Model != 0; ++Signal) {
+        if (isReserved(Signal)) {
+            KernelActionReplaced[static_cast<std::size_t>(Signal)] = replaceReserved(Signal, Model);
+        }
+    }
+#endif
 }
 
 void releaseTerminalGuard() {
     for (int Signal = 1; Signal < NSIG; ++Signal) {
-        if (ActionReplaced[static_cast<std::size_t>(Signal)]) {
-            sigaction(Signal, &KeptActions[static_cast<std::size_t>(Signal)], nullptr);
+        const auto At = static_cast<std::size_t>(Signal);
+        if (ActionReplaced[At]) {
+            sigaction(Signal, &KeptActions[At], nullptr);
         }
+#if defined(__linux__)
+        if (KernelActionReplaced[At]) {
+            kernelAction(Signal, &KeptKernelActions[At], nullptr);
+        }
+#endif
     }
 }
 
 WriteOutcome outcomeOf(int Error) {
-    return Error == ENOSPC || Error == EDQUOT ? DiskFullError : DeviceFailureError;
+    // A file grown to its size limit has no more room, as a full disk has.
+    return Error == ENOSPC || Error == EDQUOT || Error == EFBIG ? DiskFullError
+                                                                : DeviceFailureError;
 }
 
 // Waits until a descriptor opened without blocking is ready for Events.
@@ -196,16 +312,15 @@ void waitForKey() {
     if (tcgetattr(STDIN_FILENO, &SavedTerminal) != 0) {
         return;
     }
-    guardTerminal();
-
     // One key, unechoed, with Ctrl-C and the other control keys read as keys.
-    termios Raw = SavedTerminal;
-    Raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-    Raw.c_iflag &= ~static_cast<tcflag_t>(IXON);
-    Raw.c_cc[VMIN] = 1;
-    Raw.c_cc[VTIME] = 0;
-    TerminalChanged = 1;
-    tcsetattr(STDIN_FILENO, TCSANOW, &Raw);
+    KeyTerminal = SavedTerminal;
+    KeyTerminal.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    KeyTerminal.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    KeyTerminal.c_cc[VMIN] = 1;
+    KeyTerminal.c_cc[VTIME] = 0;
+    guardTerminal();
+    KeyWaitActive = 1;
+    tcsetattr(STDIN_FILENO, TCSANOW, &KeyTerminal);
 
     nanosleep(&KeyPause, nullptr);
     tcflush(STDIN_FILENO, TCIFLUSH);
@@ -218,6 +333,7 @@ void waitForKey() {
     tcflush(STDIN_FILENO, TCIFLUSH);
 
     restoreTerminal();
+    KeyWaitActive = 0;
     releaseTerminalGuard();
 }
 

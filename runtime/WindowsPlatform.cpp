@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <windows.h>
 
@@ -25,6 +26,11 @@ const char* TailPiece = nullptr;
 
 // Keys typed before the prompt could be read are thrown away after this pause.
 constexpr DWORD KeyPauseMilliseconds = 50;
+
+// Keys that put nothing in the keyboard buffer at the DOS prompt: pressed alone,
+// they do not answer the key prompt.
+constexpr std::array<WORD, 8> SilentKeys{VK_SHIFT,   VK_CONTROL, VK_MENU, VK_CAPITAL,
+                                         VK_NUMLOCK, VK_SCROLL,  VK_LWIN, VK_RWIN};
 
 // A line up to this long is gathered on the stack and written with one call.
 constexpr std::size_t GatherCapacity = 512;
@@ -47,6 +53,16 @@ BOOL WINAPI ignoreBreak(DWORD Event) {
     return Event == CTRL_C_EVENT || Event == CTRL_BREAK_EVENT ? TRUE : FALSE;
 }
 
+// A key pressed down that answers the prompt; key releases, the mouse, focus and
+// size changes, and the modifier and lock keys alone do not.
+bool isKeyPress(const INPUT_RECORD& Record) {
+    if (Record.EventType != KEY_EVENT || Record.Event.KeyEvent.bKeyDown == 0) {
+        return false;
+    }
+    return std::find(SilentKeys.begin(), SilentKeys.end(), Record.Event.KeyEvent.wVirtualKeyCode) ==
+           SilentKeys.end();
+}
+
 WriteOutcome writeAll(HANDLE Handle, const char* Bytes, std::size_t Count) {
     if (Handle == nullptr || Handle == INVALID_HANDLE_VALUE) {
         return DeviceFailureError;
@@ -59,10 +75,26 @@ WriteOutcome writeAll(HANDLE Handle, const char* Bytes, std::size_t Count) {
             return Error == ERROR_DISK_FULL || Error == ERROR_HANDLE_DISK_FULL ? DiskFullError
                                                                                : DeviceFailureError;
         }
+        if (Sent == 0) {
+            return DeviceFailureError;  // a handle that takes nothing would be retried forever
+        }
         Bytes += Sent;
         Count -= Sent;
     }
     return Written;
+}
+
+// Text handed over in UTF-16 as bytes of the program's code page, without the
+// "best fit" look-alikes: a character the code page lacks becomes its default
+// character, a byte that is neither a digit nor a separator. Text ends with a
+// NUL, and so do the bytes, which live as long as the process.
+const char* narrowed(const wchar_t* Text) {
+    // UTF-8 has every character, and takes no flags.
+    const DWORD Flags = GetACP() == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    const int Size = WideCharToMultiByte(CP_ACP, Flags, Text, -1, nullptr, 0, nullptr, nullptr);
+    char* const Bytes = new char[static_cast<std::size_t>(std::max(Size, 1))]{};
+    WideCharToMultiByte(CP_ACP, Flags, Text, -1, Bytes, Size, nullptr, nullptr);
+    return Bytes;
 }
 
 }  // namespace
@@ -71,7 +103,7 @@ WriteOutcome writeAll(HANDLE Handle, const char* Bytes, std::size_t Count) {
 // library reads it: up to the first blank or tab outside double quotes. The
 // arguments the C run-time library made of it are not used.
 CommandTail commandTail(int /*ArgumentCount*/, char** /*Arguments*/) {
-    const char* Line = GetCommandLineA();
+    const char* Line = narrowed(GetCommandLineW());
     bool Quoted = false;
     while (*Line != '\0' && (Quoted || (*Line != ' ' && *Line != '\t'))) {
         Quoted = *Line == '"' ? !Quoted : Quoted;
@@ -81,13 +113,16 @@ CommandTail commandTail(int /*ArgumentCount*/, char** /*Arguments*/) {
     return {{&TailPiece, 1}};
 }
 
+// The entry's name is compared in UTF-16, so that only the very letters match;
+// its value is handed over as the command line is.
 std::optional<std::string_view> environmentValue(std::string_view Prefix) {
-    // Kept for the whole run: the value returned points into it.
-    static const char* const Block = GetEnvironmentStringsA();
-    for (const char* Entry = Block; Entry != nullptr && *Entry != '\0';
-         Entry += std::strlen(Entry) + 1) {
-        if (std::strncmp(Entry, Prefix.data(), Prefix.size()) == 0) {
-            return std::string_view(Entry + Prefix.size());
+    const wchar_t* const Block = GetEnvironmentStringsW();
+    for (const wchar_t* Entry = Block; Entry != nullptr && *Entry != L'\0';
+         Entry += std::wcslen(Entry) + 1) {
+        if (std::equal(Prefix.begin(), Prefix.end(), Entry, [](char Wanted, wchar_t Given) {
+                return static_cast<wchar_t>(static_cast<unsigned char>(Wanted)) == Given;
+            })) {
+            return std::string_view(narrowed(Entry + Prefix.size()));
         }
     }
     return std::nullopt;
@@ -129,7 +164,7 @@ void waitForKey() {
         if (ReadConsoleInputA(Input, &Record, 1, &Read) == 0 || Read == 0) {
             break;
         }
-        if (Record.EventType == KEY_EVENT && Record.Event.KeyEvent.bKeyDown != 0) {
+        if (isKeyPress(Record)) {
             break;
         }
     }

@@ -290,6 +290,8 @@ struct FailureRow {
     std::vector<std::string> Environment{};
     OutputTarget Output = OutputTarget::File;
     bool IgnoreBrokenPipe = false;
+    long FileSizeLimit = 0;
+    bool IgnoreFileSizeSignal = false;
     std::string ExpectedErrors{};  // a regular expression; empty: nothing at all
     int ExitStatus = 0;
     int Signal = 0;
@@ -303,6 +305,8 @@ TEST_P(OutputFailure, IsReportedOnStandardError) {
     RunRequest Request{Row.Arguments, Row.Environment};
     Request.Output = Row.Output;
     Request.IgnoreBrokenPipe = Row.IgnoreBrokenPipe;
+    Request.FileSizeLimit = Row.FileSizeLimit;
+    Request.IgnoreFileSizeSignal = Row.IgnoreFileSizeSignal;
     const RunResult Result = runProgram(kalendoPath(), Request);
     if (Row.ExpectedErrors.empty()) {
         EXPECT_EQ(Result.Errors, "");
@@ -353,7 +357,19 @@ INSTANTIATE_TEST_SUITE_P(Writes, OutputFailure,
                                                       .Output = OutputTarget::BrokenPipe,
                                                       .IgnoreBrokenPipe = true,
                                                       .ExpectedErrors = DeviceFailure,
-                                                      .ExitStatus = 255}),
+                                                      .ExitStatus = 255},
+                                           // No more room for the output, as on a full disk.
+                                           FailureRow{.Name = "FileSizeLimitReached",
+                                                      .Arguments = {"/H"},
+                                                      .FileSizeLimit = 100,
+                                                      .IgnoreFileSizeSignal = true,
+                                                      .ExpectedErrors = DiskFull,
+                                                      .ExitStatus = 255},
+                                           FailureRow{.Name = "FileSizeLimitSignalEnds",
+                                                      .Arguments = {"/H"},
+                                                      .FileSizeLimit = 100,
+                                                      .ExitStatus = -1,
+                                                      .Signal = SIGXFSZ}),
                          RowName);
 
 }  // namespace

@@ -31,6 +31,7 @@ INSTANTIATE_TEST_SUITE_P(Ranges, Program, ::testing::ValuesIn(rangeCases()), Row
 INSTANTIATE_TEST_SUITE_P(FieldsWithMoreThanDigits, Program, ::testing::ValuesIn(fieldCases()),
                          RowName);
 INSTANTIATE_TEST_SUITE_P(Weekdays, Program, ::testing::ValuesIn(weekdayCases()), RowName);
+INSTANTIATE_TEST_SUITE_P(LookAlikes, Program, ::testing::ValuesIn(lookAlikeCases()), RowName);
 
 }  // namespace
 }  // namespace kalendo::testing

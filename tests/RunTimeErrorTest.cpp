@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <regex>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -207,6 +208,21 @@ protected:
         return Status;
     }
 
+    // Waits for the child to end, at most ten seconds; then ends it and fails.
+    int endOfChild() {
+        int Status = 0;
+        for (int Try = 0; Try < 1000; ++Try) {
+            if (waitpid(Child, &Status, WNOHANG) == Child) {
+                return Status;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        kill(Child, SIGKILL);
+        waitpid(Child, &Status, 0);
+        ADD_FAILURE() << "the program did not end";
+        return Status;
+    }
+
     void expectSettingsRestored() {
         termios After{};
         ASSERT_EQ(tcgetattr(Slave, &After), 0);
@@ -298,31 +314,216 @@ TEST_F(KeyPrompt, FollowsAFailedEcho) {
     expectSettingsRestored();
 }
 
+// What a signal sent during the wait does, by its default action.
+enum class SignalEffect : std::uint8_t {
+    Ends,      // ends the process, after the terminal is put back
+    Kills,     // SIGKILL: ends it before anything can be put back
+    Stops,     // SIGSTOP: stops it; after SIGCONT the wait goes on
+    NoEffect,  // ignored by default, or a stop the kernel discards for an orphaned group
+};
+
+SignalEffect effectOf(int Signal) {
+    switch (Signal) {
+    case SIGKILL:
+        return SignalEffect::Kills;
+    case SIGSTOP:
+        return SignalEffect::Stops;
+    case SIGINT:  // ignored for the whole run, as Ctrl-C is
+    case SIGCHLD:
+    case SIGCONT:
+    case SIGURG:
+    case SIGWINCH:
+    // The program on the terminal leads its own session, so its process group is
+    // orphaned and the kernel discards these three stops.
+    case SIGTSTP:
+    case SIGTTIN:
+    case SIGTTOU:
+        return SignalEffect::NoEffect;
+    default:
+        return SignalEffect::Ends;
+    }
+}
+
+std::vector<int> everySignal() {
+    std::vector<int> Signals;
+    for (int Signal = 1; Signal <= SIGRTMAX; ++Signal) {
+        Signals.push_back(Signal);
+    }
+    return Signals;
+}
+
 class KeyPromptSignal : public KeyPrompt, public ::testing::WithParamInterface<int> {};
 
-// Every signal that would end the process puts the terminal back first, then
-// ends it as that signal does.
-TEST_P(KeyPromptSignal, DuringTheWaitRestoresTheTerminal) {
+// Every signal from 1 to the last real-time one, the two the C library keeps for
+// itself included: one that ends the process puts the terminal back first and
+// then ends it as that signal does; one that does not end it leaves the wait
+// going, in its own settings, until a key ends it.
+TEST_P(KeyPromptSignal, DuringTheWaitLeavesTheTerminalAsItWas) {
+    const int Signal = GetParam();
     start();
     readUntil("system");
     awaitKeyMode();
-    kill(Child, GetParam());
+    kill(Child, Signal);
     int Status = 0;
-    waitpid(Child, &Status, 0);
-    EXPECT_TRUE(WIFSIGNALED(Status));
-    EXPECT_EQ(WTERMSIG(Status), GetParam());
+    switch (effectOf(Signal)) {
+    case SignalEffect::Kills:
+        Status = endOfChild();
+        EXPECT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGKILL);
+        return;
+    case SignalEffect::Ends:
+        Status = endOfChild();
+        EXPECT_TRUE(WIFSIGNALED(Status)) << "status " << Status;
+        EXPECT_EQ(WTERMSIG(Status), Signal);
+        break;
+    case SignalEffect::Stops:
+        kill(Child, SIGCONT);
+        [[fallthrough]];
+    case SignalEffect::NoEffect:
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        awaitKeyMode();
+        Status = pressUntilEnded('k');
+        EXPECT_TRUE(WIFEXITED(Status)) << "status " << Status;
+        EXPECT_EQ(WEXITSTATUS(Status), 255);
+        break;
+    }
     expectSettingsRestored();
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, KeyPromptSignal,
-                         ::testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2,
-                                           SIGXCPU, SIGXFSZ, SIGPIPE, SIGVTALRM, SIGPROF, SIGSYS,
-                                           SIGRTMIN, SIGRTMAX),
+INSTANTIATE_TEST_SUITE_P(Signals, KeyPromptSignal, ::testing::ValuesIn(everySignal()),
                          [](const auto& Info) {
                              const char* const Name = sigabbrev_np(Info.param);
                              return Name != nullptr ? std::string(Name)
-                                                    : "RealTime" + std::to_string(Info.param);
+                                                    : "Signal" + std::to_string(Info.param);
                          });
+
+// The wait stopped and continued from outside, as a shell's job control does:
+// the program leads a process group of its own in the foreground, under a
+// session leader that waits for it as a shell would.
+class KeyPromptJobControl : public KeyPrompt {
+protected:
+    // Starts the error probe under the stand-in shell; Program is its process.
+    void startUnderShell() {
+        int Report[2];
+        ASSERT_EQ(pipe(Report), 0);
+        Child = fork();
+        if (Child == 0) {
+            setsid();
+            ioctl(Slave, TIOCSCTTY, 0);
+            int Go[2];
+            if (pipe(Go) != 0) {
+                _exit(126);
+            }
+            const pid_t Job = fork();
+            if (Job == 0) {
+                setpgid(0, 0);
+                char Byte = 0;
+                (void)read(Go[0], &Byte, 1);  // until the shell has given it the terminal
+                dup2(Slave, STDIN_FILENO);
+                dup2(Slave, STDOUT_FILENO);
+                close(Master);
+                replaceProcess({probePath(), "6"}, {});
+            }
+            setpgid(Job, Job);
+            signal(SIGTTOU, SIG_IGN);
+            tcsetpgrp(Slave, Job);
+            (void)write(Go[1], "g", 1);
+            (void)write(Report[1], &Job, sizeof Job);
+            int Status = 0;
+            while (waitpid(Job, &Status, WUNTRACED) == Job && WIFSTOPPED(Status)) {
+            }
+            _exit(WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status));
+        }
+        close(Report[1]);
+        ASSERT_EQ(read(Report[0], &Program, sizeof Program), static_cast<ssize_t>(sizeof Program));
+        close(Report[0]);
+    }
+
+    // True once the program's state in /proc is Wanted ('T' stopped, 'S' waiting).
+    [[nodiscard]] bool reachesState(char Wanted) const {
+        const std::string Path = "/proc/" + std::to_string(Program) + "/stat";
+        for (int Try = 0; Try < 1000; ++Try) {
+            const std::string Stat = fileBytes(Path).value_or("");
+            const std::size_t Close = Stat.rfind(')');
+            if (Close != std::string::npos && Close + 2 < Stat.size() &&
+                Stat[Close + 2] == Wanted) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
+    // Types one key and waits for the shell to end with the program.
+    int typeOneKey(char Key) {
+        EXPECT_EQ(write(Master, &Key, 1), 1);
+        int Status = 0;
+        for (int Try = 0; Try < 500 && waitpid(Child, &Status, WNOHANG) == 0; ++Try) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (waitpid(Child, &Status, WNOHANG) == 0) {
+            kill(Program, SIGKILL);
+            waitpid(Child, &Status, 0);
+            ADD_FAILURE() << "one key did not end the wait";
+        }
+        return Status;
+    }
+
+    void setTerminal(const termios& Settings) const { tcsetattr(Slave, TCSANOW, &Settings); }
+
+    pid_t Program = -1;
+};
+
+// Stopped by a stop signal, the program puts the terminal back before it stops;
+// continued, it takes the key in its own settings again.
+TEST_F(KeyPromptJobControl, AStopPutsTheTerminalBackAndContinuingTakesItAgain) {
+    startUnderShell();
+    readUntil("system");
+    awaitKeyMode();
+    kill(Program, SIGTSTP);
+    ASSERT_TRUE(reachesState('T')) << "the stop did not stop the program";
+    expectSettingsRestored();
+    kill(Program, SIGCONT);
+    awaitKeyMode();
+    const std::size_t Prompted = Output.size();
+    const int Status = typeOneKey('k');
+    readUntil("\n");
+    EXPECT_TRUE(WIFEXITED(Status));
+    EXPECT_EQ(WEXITSTATUS(Status), 255);
+    EXPECT_EQ(Output.substr(Prompted), "\r\n") << "the key was echoed";
+    expectSettingsRestored();
+}
+
+// SIGSTOP cannot be caught; the shell puts its own settings back while the job
+// is stopped, and the program takes its own again when it is continued.
+TEST_F(KeyPromptJobControl, AfterAStopItCannotCatchContinuingTakesTheTerminalAgain) {
+    startUnderShell();
+    readUntil("system");
+    awaitKeyMode();
+    kill(Program, SIGSTOP);
+    ASSERT_TRUE(reachesState('T'));
+    setTerminal(Before);
+    kill(Program, SIGCONT);
+    awaitKeyMode();
+    const std::size_t Prompted = Output.size();
+    const int Status = typeOneKey('k');
+    readUntil("\n");
+    EXPECT_TRUE(WIFEXITED(Status));
+    EXPECT_EQ(WEXITSTATUS(Status), 255);
+    EXPECT_EQ(Output.substr(Prompted), "\r\n") << "the key was echoed";
+    expectSettingsRestored();
+}
+
+// Ctrl-Z typed at the prompt is the key, not a stop.
+TEST_F(KeyPromptJobControl, ControlZIsAKey) {
+    startUnderShell();
+    readUntil("system");
+    awaitKeyMode();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const int Status = typeOneKey('\x1a');
+    EXPECT_TRUE(WIFEXITED(Status));
+    EXPECT_EQ(WEXITSTATUS(Status), 255);
+    expectSettingsRestored();
+}
 
 }  // namespace
 }  // namespace kalendo::testing

@@ -6,12 +6,14 @@
 // that script(1) makes.
 
 #include "ChildProcess.hpp"
+#include "NamedRows.hpp"
 
 #include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <regex>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -25,17 +27,25 @@ struct ConsoleRun {
     std::size_t KeysPressed = 0;  // before the program ended
 };
 
-// Runs the Windows error probe on a terminal that script(1) provides; once the
-// prompt shows, presses the Keys one a second, the last again until the program ends.
-ConsoleRun promptAndPress(const std::string& Keys, bool InputRedirected) {
+// The shell command line that starts the Windows build's Words[0] under Wine.
+std::string wineCommandLine(const std::vector<std::string>& Words) {
+    const std::vector<std::string> Wine = wineCommandFor(Words.at(0));
+    std::string Line = "\"" + Wine.at(0) + "\" \"" + Wine.at(1) + "\"";
+    for (std::size_t Index = 1; Index < Words.size(); ++Index) {
+        Line += " " + Words[Index];
+    }
+    return Line;
+}
+
+// Runs Command on a terminal that script(1) provides. Once the output holds
+// "system" (the prompt), presses the Keys one a second, the last again until
+// the program ends; with no Keys, presses nothing.
+ConsoleRun onConsole(const std::string& Command, const std::string& Keys) {
     int KeyPipe[2];
     int Screen[2];
     if (pipe(KeyPipe) != 0 || pipe(Screen) != 0) {
         return {};
     }
-    const std::vector<std::string> Wine = wineCommandFor("kalendo_error_probe.exe");
-    const std::string Command =
-        "\"" + Wine.at(0) + "\" \"" + Wine.at(1) + "\" 6" + (InputRedirected ? " < /dev/null" : "");
     std::vector<std::string> Words{"/usr/bin/script", "-q", "-e", "-c", Command, "/dev/null"};
     std::vector<std::string> Environment = wineEnvironment();
     Environment.emplace_back("PATH=/usr/bin:/bin");  // for the shell script(1) starts
@@ -52,7 +62,7 @@ ConsoleRun promptAndPress(const std::string& Keys, bool InputRedirected) {
     close(KeyPipe[0]);
     close(Screen[1]);
     ConsoleRun Run;
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     bool Prompted = false;
     auto NextKey = std::chrono::steady_clock::now();
     for (;;) {
@@ -74,7 +84,7 @@ ConsoleRun promptAndPress(const std::string& Keys, bool InputRedirected) {
             Prompted = true;
             NextKey = Now + std::chrono::milliseconds(1500);
         }
-        if (Prompted && Now >= NextKey) {
+        if (Prompted && !Keys.empty() && Now >= NextKey) {
             const char Key = Keys[std::min(Run.KeysPressed, Keys.size() - 1)];
             if (write(KeyPipe[1], &Key, 1) == 1) {
                 ++Run.KeysPressed;
@@ -90,6 +100,14 @@ ConsoleRun promptAndPress(const std::string& Keys, bool InputRedirected) {
     close(KeyPipe[1]);
     close(Screen[0]);
     return Run;
+}
+
+// Runs the Windows error probe at the console; once the prompt shows, presses
+// the Keys as onConsole does.
+ConsoleRun promptAndPress(const std::string& Keys, bool InputRedirected) {
+    return onConsole(wineCommandLine({"kalendo_error_probe.exe", "6"}) +
+                         (InputRedirected ? " < /dev/null" : ""),
+                     Keys);
 }
 
 TEST(WindowsConsole, OneKeyEndsThePrompt) {
@@ -114,6 +132,73 @@ TEST(WindowsConsole, WithInputRedirectedHasNoPrompt) {
     ASSERT_TRUE(WIFEXITED(Run.Status));
     EXPECT_EQ(WEXITSTATUS(Run.Status), 255);
     EXPECT_EQ(Run.KeysPressed, 0U);
+}
+
+}  // namespace
+}  // namespace kalendo::testing
+
+namespace kalendo::testing {
+namespace {
+
+// The rows below print by their names.
+using kalendo::testing::PrintTo;
+
+// The keyinject tool's codes besides the program's own.
+constexpr int EndedByAnIgnoredRecord = 2;
+constexpr int NeverWaitedForAKey = 3;
+
+struct InjectRow {
+    std::string Name;
+    std::string Ignored;  // records the prompt must go on waiting through
+    std::string Final;    // the record that ends it
+};
+
+class WindowsConsoleRecords : public ::testing::TestWithParam<InjectRow> {};
+
+// Console input records written while the prompt waits: only a key that is
+// pressed down, and is not a modifier or lock key alone, ends the wait.
+TEST_P(WindowsConsoleRecords, EndTheWaitOnlyByAKeyPress) {
+    if (!runsThroughLauncher()) {
+        GTEST_SKIP() << "runs against the Windows build under Wine";
+    }
+    const InjectRow& Row = GetParam();
+    const ConsoleRun Run =
+        onConsole(wineCommandLine({"keyinject.exe", Row.Ignored, Row.Final,
+                                   wineCommandFor("kalendo_error_probe.exe").at(1), "6"}),
+                  "");
+    ASSERT_TRUE(WIFEXITED(Run.Status)) << Run.Output;
+    EXPECT_NE(WEXITSTATUS(Run.Status), EndedByAnIgnoredRecord) << Run.Output;
+    EXPECT_NE(WEXITSTATUS(Run.Status), NeverWaitedForAKey) << Run.Output;
+    EXPECT_EQ(WEXITSTATUS(Run.Status), 255) << Run.Output;
+    EXPECT_NE(Run.Output.find("Hit any key to return to system"), std::string::npos) << Run.Output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Injected, WindowsConsoleRecords,
+                         ::testing::Values(InjectRow{"ModifierKeysAlone",
+                                                     "shift,ctrl,alt,capslock,numlock,lwin", "k"},
+                                           InjectRow{"OtherRecords", "keyup,mouse,focus,size", "k"},
+                                           InjectRow{"ControlCRecordIsAKey", "keyup", "ctrlc"}),
+                         RowName);
+
+// Standard output a pipe in non-blocking mode that nobody reads: once it is
+// full, a write succeeds having written nothing. The run ends with the error
+// the POSIX build gives for a stream that takes nothing, instead of spinning;
+// the report is the last thing the pipe took.
+TEST(WindowsPipe, ThatTakesNothingEndsTheRun) {
+    if (!runsThroughLauncher()) {
+        GTEST_SKIP() << "runs against the Windows build under Wine";
+    }
+    const std::vector<std::string> Wine = wineCommandFor("nowaitpipe.exe");
+    std::vector<std::string> Environment = wineEnvironment();
+    Environment.push_back("NO87=" + std::string(64 * 1024, 'p'));
+    const RunResult Result =
+        runProgram(Wine.at(0), {{Wine.at(1), kalendoPath(), "/H"}, Environment});
+    EXPECT_EQ(Result.ExitStatus, 255) << "124: the program was still running after 30 s";
+    const std::string Report = reportPattern("Error 57 occurred");
+    EXPECT_TRUE(std::regex_search(Result.Output + Result.Errors, std::regex(Report + "$")))
+        << Result.Output.substr(Result.Output.size() -
+                                std::min<std::size_t>(Result.Output.size(), 200))
+        << Result.Errors;
 }
 
 }  // namespace

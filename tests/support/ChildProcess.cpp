@@ -145,7 +145,8 @@ std::vector<std::string> wineCommandFor(const std::string& Name) {
 
 std::vector<std::string> wineEnvironment() {
     const auto Wine = wineRun();
-    return Wine ? std::vector<std::string>{"WINEPREFIX=" + Wine->Prefix, "WINEDEBUG=-all"}
+    return Wine ? std::vector<std::string>{"WINEPREFIX=" + Wine->Prefix, "WINEDEBUG=-all",
+                                           "LANG=C.UTF-8"}
                 : std::vector<std::string>{};
 }
 
@@ -169,7 +170,15 @@ RunResult runProgram(const std::string& Path, const RunRequest& Request) {
         placeInput(Request.Input);
         placeOutput(Request.Output, OutputFile);
         dup2(ErrorFile, STDERR_FILENO);
+        const rlimit NoCore{0, 0};  // a run ended by a signal leaves no core file behind
+        setrlimit(RLIMIT_CORE, &NoCore);
         signal(SIGPIPE, Request.IgnoreBrokenPipe ? SIG_IGN : SIG_DFL);
+        signal(SIGXFSZ, Request.IgnoreFileSizeSignal ? SIG_IGN : SIG_DFL);
+        if (Request.FileSizeLimit > 0) {
+            const rlimit Limit{static_cast<rlim_t>(Request.FileSizeLimit),
+                               static_cast<rlim_t>(Request.FileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &Limit);
+        }
         if (Request.StackLimit > 0) {
             const rlimit Limit{static_cast<rlim_t>(Request.StackLimit),
                                static_cast<rlim_t>(Request.StackLimit)};

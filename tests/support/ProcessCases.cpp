@@ -151,6 +151,16 @@ std::vector<ProcessCase> weekdayCases() {
             dateCase("December22Of2026", "12/22/2026", " December 22, 2026 is a Tuesday.")};
 }
 
+// Characters that look like a date's but are not its bytes: in UTF-8 here, in
+// UTF-16 on Windows. None may turn into a digit, a separator or /H on the way in.
+std::vector<ProcessCase> lookAlikeCases() {
+    return {errorCase("FullwidthSolidus", {"05\uFF0F02\uFF0F1990"}),
+            errorCase("DivisionSlash", {"05\u221502\u22151990"}),
+            errorCase("FullwidthDigits", {"\uFF10\uFF15/\uFF10\uFF12/\uFF11\uFF19\uFF19\uFF10"}),
+            errorCase("FullwidthSolidusThenH", {"\uFF0Fh"}),
+            errorCase("FullwidthLetterH", {"/\uFF28"})};
+}
+
 const ExpectedScreens& expectedScreens() {
     static const ExpectedScreens Screens{expectedOutput("help-screen.txt"),
                                          expectedOutput("error-block.txt")};

@@ -34,6 +34,7 @@ std::vector<ProcessCase> separatorCases();
 std::vector<ProcessCase> rangeCases();
 std::vector<ProcessCase> fieldCases();  // fields with more than digits
 std::vector<ProcessCase> weekdayCases();
+std::vector<ProcessCase> lookAlikeCases();  // characters that only look like date characters
 
 // The screens as the tests expect them, read from tests/expected on first use.
 struct ExpectedScreens {

@@ -1,0 +1,641 @@
+// KALENDO.COM on a model of MS-DOS, on the paths a DOS session cannot be
+// steered onto: every row of the process table with the bytes and status of
+// the run beside these tests, the DOS versions, Ctrl-C before and inside the
+// calls, the key prompt, critical errors with every code and every answer MS-DOS
+// allows, short and refused writes, the environment and the text space, every
+// size of memory block, the command tail's own rules, divide errors, DOS calls
+// that change the upper register halves, and processors before the 80386. Every
+// run also meets the machine's own rules (DosMachine.hpp).
+
+#include "ChildProcess.hpp"
+#include "DosMachine.hpp"
+#include "NamedRows.hpp"
+#include "ProcessCases.hpp"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <regex>
+
+namespace kalendo::testing {
+namespace {
+
+using namespace kalendo::testing::dos;
+// The rows below print by their names.
+using kalendo::testing::PrintTo;
+
+// The images under test: those built beside the tests, or those in the folder
+// that KALENDO_DOS_IMAGES names (an older build, say).
+std::string imagePath(const std::string& Name) {
+    const char* const Folder = std::getenv("KALENDO_DOS_IMAGES");
+    return std::string(Folder != nullptr ? Folder : KALENDO_DOS_DIR) + "/" + Name;
+}
+
+const std::string& kalendoImage() {
+    static const std::string Image = fileBytes(imagePath("KALENDO.COM")).value_or("");
+    return Image;
+}
+
+const std::string& probeImage() {
+    static const std::string Image = fileBytes(imagePath("KPROBE.COM")).value_or("");
+    return Image;
+}
+
+// How many bytes the image keeps for its stack below the top of the block, from
+// the linker's map; none when the map does not say.
+std::optional<std::uint32_t> stackReserve() {
+    const std::string Map = fileBytes(imagePath("KALENDO.COM.map")).value_or("");
+    std::smatch Match;
+    if (!std::regex_search(Map, Match, std::regex("0x([0-9a-f]+) +__stack_reserve = "))) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(std::stoul(Match[1], nullptr, 16));
+}
+
+// A run that met every rule of the machine and ended through function 4Ch, with
+// the stack inside its reserve.
+void expectCleanEnd(const MachineResult& Result, int ExitStatus) {
+    EXPECT_EQ(Result.How, Ending::Terminated);
+    EXPECT_EQ(Result.ExitStatus, ExitStatus);
+    EXPECT_TRUE(Result.Problems.empty()) << ::testing::PrintToString(Result.Problems);
+    if (const auto Reserve = stackReserve()) {
+        EXPECT_GE(Result.LowestStack, Result.BlockTop - *Reserve) << "the stack left its reserve";
+    }
+}
+
+MachineSetup withTail(const std::string& Tail) {
+    MachineSetup Setup;
+    Setup.Tail = Tail;
+    return Setup;
+}
+
+// The report's location: the segment the program runs in and an offset.
+std::string reportOf(const std::string& Error) {
+    return "\r\n" + Error + " in module KALENDO  at address [0-9A-F]{4}:[0-9A-F]{4}\r\n";
+}
+
+const std::string HelpScreen = expectedOutput("help-screen.txt");
+const std::string May2 = " \r\n May 2, 1990 is a Wednesday.\r\n";
+const std::string Prompt = "\r\nHit any key to return to system";
+
+// --- the process table -----------------------------------------------------
+
+// A row of the process table as MS-DOS hands it over: a blank, then the words,
+// within the 126 bytes of the tail.
+struct TableRow {
+    std::string Name;
+    ProcessCase Case;
+};
+
+std::vector<TableRow> tableRows() {
+    const std::vector<std::pair<std::string, std::vector<ProcessCase>>> Tables{
+        {"HelpAndErrorBlock", helpAndErrorCases()},
+        {"FloatingPointEntry", floatingPointEntryCases()},
+        {"Separators", separatorCases()},
+        {"Ranges", rangeCases()},
+        {"FieldsWithMoreThanDigits", fieldCases()},
+        {"Weekdays", weekdayCases()},
+        {"LookAlikes", lookAlikeCases()}};
+    std::vector<TableRow> Rows;
+    for (const auto& [Table, Cases] : Tables) {
+        for (const ProcessCase& Case : Cases) {
+            std::string Tail;
+            for (const std::string& Word : Case.Arguments) {
+                Tail += " " + Word;
+            }
+            if (Tail.size() <= 126) {
+                Rows.push_back({Table + "_" + Case.Name, Case});
+            }
+        }
+    }
+    return Rows;
+}
+
+class ProcessTable : public ::testing::TestWithParam<TableRow> {};
+
+TEST_P(ProcessTable, AnswersAsTheProgramBesideTheTestsDoes) {
+    const ProcessCase& Case = GetParam().Case;
+    const RunResult Native = runProgram(kalendoPath(), {Case.Arguments, Case.Environment});
+    MachineSetup Setup;
+    for (const std::string& Word : Case.Arguments) {
+        Setup.Tail += " " + Word;
+    }
+    Setup.Environment = Case.Environment;
+    const MachineResult Result = runMachine(kalendoImage(), Setup);
+    EXPECT_EQ(Result.Output, Native.Output);
+    expectCleanEnd(Result, Native.ExitStatus);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ProcessTable, ::testing::ValuesIn(tableRows()), RowName);
+
+// --- versions -----------------------------------------------------------------
+
+struct VersionRow {
+    std::string Name;
+    std::uint8_t Major;
+    std::uint8_t Minor;
+    std::string Output;
+    int ExitStatus;  // -1: through the prefix, which keeps none
+};
+
+class Version : public ::testing::TestWithParam<VersionRow> {};
+
+TEST_P(Version, DecidesWhetherTheProgramRuns) {
+    MachineSetup Setup = withTail(" 05/02/1990");
+    Setup.Major = GetParam().Major;
+    Setup.Minor = GetParam().Minor;
+    const MachineResult Result = runMachine(kalendoImage(), Setup);
+    EXPECT_EQ(Result.Output, GetParam().Output);
+    if (GetParam().ExitStatus < 0) {
+        EXPECT_EQ(Result.How, Ending::ThroughPrefix);
+        EXPECT_TRUE(Result.Problems.empty()) << ::testing::PrintToString(Result.Problems);
+        EXPECT_EQ(Result.Calls.size(), 1U) << "MS-DOS 1 is asked for its version only";
+    } else {
+        expectCleanEnd(Result, GetParam().ExitStatus);
+    }
+}
+
+const std::string Refusal = "Internal errorInternal error";
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, Version,
+    ::testing::Values(VersionRow{"Dos1_00", 1, 0, "", -1}, VersionRow{"Dos1_25", 1, 25, "", -1},
+                      VersionRow{"Dos2_00", 2, 0, Refusal, 255},
+                      VersionRow{"Dos2_09", 2, 9, Refusal, 255},
+                      VersionRow{"Dos2_10", 2, 10, May2, 0}, VersionRow{"Dos2_11", 2, 11, May2, 0},
+                      VersionRow{"Dos3_00", 3, 0, May2, 0}, VersionRow{"Dos3_30", 3, 30, May2, 0},
+                      VersionRow{"Dos4_00", 4, 0, May2, 0}, VersionRow{"Dos5_00", 5, 0, May2, 0},
+                      VersionRow{"Dos6_22", 6, 22, May2, 0}, VersionRow{"Dos7_10", 7, 10, May2, 0}),
+    RowName);
+
+// Start-up keeps at most 64 KB of the block, takes 00h, 23h and 24h and the
+// break setting, and the end puts back all but 23h, which MS-DOS puts back.
+TEST(Lifecycle, TakesTheVectorsAndTheBreakSettingAndGivesThemBack) {
+    const MachineResult Result = runMachine(kalendoImage(), withTail(" /H"));
+    const auto called = [&Result](std::uint16_t Ax) {
+        return std::count(Result.Calls.begin(), Result.Calls.end(), Ax);
+    };
+    EXPECT_EQ(called(0x4A00), 1);
+    EXPECT_EQ(called(0x2523), 1) << "23h is taken, and left to MS-DOS";
+    EXPECT_EQ(called(0x2500), 2) << "00h is taken and put back";
+    EXPECT_EQ(called(0x2524), 2) << "24h is taken and put back";
+    EXPECT_EQ(called(0x3301), 2) << "the break setting is switched off and back";
+    EXPECT_EQ(Result.Output, HelpScreen);
+    expectCleanEnd(Result, 0);
+}
+
+// --- Ctrl-C ---------------------------------------------------------------------
+
+std::size_t callsOfAHelpRun() {
+    static const std::size_t Count = runMachine(kalendoImage(), withTail(" /H")).Calls.size();
+    return Count;
+}
+
+// Before the program has taken vector 23h, Ctrl-C ends it as MS-DOS's own
+// handler does, with nothing written and nothing left taken; from then on it
+// has no effect: the help screen is written whole and the status is 0.
+TEST(ControlC, BeforeEveryCallOfAHelpRun) {
+    ASSERT_GT(callsOfAHelpRun(), 20U);
+    bool Taken = false;
+    for (std::size_t Call = 0; Call < callsOfAHelpRun(); ++Call) {
+        MachineSetup Setup = withTail(" /H");
+        Setup.ControlCBeforeCall = Call;
+        const MachineResult Result = runMachine(kalendoImage(), Setup);
+        SCOPED_TRACE("Ctrl-C before call " + std::to_string(Call));
+        Taken = Taken || Result.How != Ending::ControlCAbort;
+        if (!Taken) {
+            EXPECT_EQ(Result.Output, "");
+            EXPECT_TRUE(Result.Problems.empty()) << ::testing::PrintToString(Result.Problems);
+            continue;
+        }
+        EXPECT_EQ(Result.Output, HelpScreen);
+        expectCleanEnd(Result, 0);
+    }
+    EXPECT_TRUE(Taken);
+}
+
+TEST(ControlC, InsideEveryWriteOfAHelpRun) {
+    for (std::size_t Write = 0; Write < 23; ++Write) {
+        MachineSetup Setup = withTail(" /H");
+        Setup.ControlCInsideWrite = Write;
+        const MachineResult Result = runMachine(kalendoImage(), Setup);
+        SCOPED_TRACE("Ctrl-C inside write " + std::to_string(Write));
+        EXPECT_EQ(Result.Output, HelpScreen);
+        expectCleanEnd(Result, 0);
+    }
+}
+
+// --- the key prompt ---------------------------------------------------------------
+
+struct PromptRow {
+    std::string Name;
+    std::uint16_t Input;
+    std::uint16_t Output;
+    bool Prompts;
+};
+
+class KeyPrompt : public ::testing::TestWithParam<PromptRow> {};
+
+// After a report, only when both handles are the console: CR LF, the prompt,
+// the pause, the keyboard cleared and one key read, cleared again, CR LF.
+TEST_P(KeyPrompt, FollowsAReportOnlyAtTheConsole) {
+    MachineSetup Setup = withTail(" 6");
+    Setup.Devices[0] = GetParam().Input;
+    Setup.Devices[1] = GetParam().Output;
+    Setup.KeysWaiting = "typed too early";
+    Setup.KeysTyped = "k";
+    const MachineResult Result = runMachine(probeImage(), Setup);
+    const std::string Report = reportOf("Error 06 occurred");
+    if (GetParam().Prompts) {
+        EXPECT_TRUE(std::regex_match(Result.Output, std::regex(Report + Prompt + "\r\n")))
+            << Result.Output;
+        const auto Read = std::find(Result.Calls.begin(), Result.Calls.end(), 0x0C07);
+        ASSERT_NE(Read, Result.Calls.end()) << "no key was read";
+        EXPECT_EQ(*(Read + 1), 0x0C00) << "the keyboard is cleared after the key";
+        EXPECT_GE(Result.PauseInstructions, 200'000U) << "the pause before the key";
+    } else {
+        EXPECT_TRUE(std::regex_match(Result.Output, std::regex(Report))) << Result.Output;
+        EXPECT_EQ(std::count(Result.Calls.begin(), Result.Calls.end(), 0x0C07), 0);
+    }
+    expectCleanEnd(Result, 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Handles, KeyPrompt,
+    ::testing::Values(PromptRow{"BothConsole", ConsoleDevice, ConsoleDevice, true},
+                      PromptRow{"InputAFile", DiskFile, ConsoleDevice, false},
+                      PromptRow{"OutputAFile", ConsoleDevice, DiskFile, false},
+                      PromptRow{"BothFiles", DiskFile, DiskFile, false},
+                      PromptRow{"OutputTheNulDevice", ConsoleDevice, NulDevice, false}),
+    RowName);
+
+// --- critical errors --------------------------------------------------------------
+
+// The run-time error that a critical error's code gives, by the program's own
+// table: the disk or a device whose attribute has bit 7 set decides 71 and 72.
+int expectedCriticalError(std::uint8_t Code, bool DiskOrMarked) {
+    switch (Code) {
+    case 0x00:
+        return 70;
+    case 0x01:
+        return 68;
+    case 0x02:
+        return DiskOrMarked ? 71 : 24;
+    case 0x07:
+        return DiskOrMarked ? 72 : 57;
+    case 0x09:
+        return 27;
+    case 0x0A:
+        return 25;
+    default:
+        return 57;
+    }
+}
+
+struct CriticalRow {
+    std::string Name;
+    std::uint8_t Major;
+    std::uint8_t Minor;
+    std::uint8_t Code;
+    bool DiskError;
+    std::uint16_t Attribute;
+    std::uint16_t ExtendedError;
+};
+
+std::vector<CriticalRow> criticalRows() {
+    std::vector<CriticalRow> Rows;
+    const std::vector<std::uint8_t> Codes{0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,
+                                          0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x1F};
+    for (const auto& [Version, Major, Minor] :
+         {std::tuple{"Dos2_10", 2, 10}, std::tuple{"Dos3_30", 3, 30}}) {
+        for (const std::uint8_t Code : Codes) {
+            char Name[64];
+            std::snprintf(Name, sizeof Name, "%s_Code%02X", Version, Code);
+            const auto major = static_cast<std::uint8_t>(Major);
+            const auto minor = static_cast<std::uint8_t>(Minor);
+            Rows.push_back({std::string(Name) + "_Disk", major, minor, Code, true, 0, 0x1D});
+            Rows.push_back(
+                {std::string(Name) + "_Device", major, minor, Code, false, 0x8000, 0x1D});
+            Rows.push_back(
+                {std::string(Name) + "_MarkedDevice", major, minor, Code, false, 0x8080, 0x1D});
+            for (const std::uint16_t Extended : {0x20, 0x21}) {
+                char Sharing[16];
+                std::snprintf(Sharing, sizeof Sharing, "_Extended%02X", Extended);
+                Rows.push_back(
+                    {std::string(Name) + Sharing, major, minor, Code, true, 0, Extended});
+            }
+        }
+    }
+    return Rows;
+}
+
+class CriticalErrorCode : public ::testing::TestWithParam<CriticalRow> {};
+
+// The answer's sentence fails on a device or disk: the spacer line stands, the
+// report follows it, and the status is 255. Before 3.1 the answer is Ignore,
+// from 3.1 on Fail; only a write-protected disk resets the disks.
+TEST_P(CriticalErrorCode, BecomesItsRunTimeError) {
+    const CriticalRow& Row = GetParam();
+    MachineSetup Setup = withTail(" 05/02/1990");
+    Setup.Major = Row.Major;
+    Setup.Minor = Row.Minor;
+    Setup.Critical = CriticalError{1,
+                                   Row.Code,
+                                   Row.DiskError,
+                                   Row.Attribute,
+                                   FailAllowed | RetryAllowed | IgnoreAllowed,
+                                   Row.ExtendedError,
+                                   1};
+    const MachineResult Result = runMachine(kalendoImage(), Setup);
+    const bool Sharing = Row.Major >= 3 && (Row.ExtendedError == 0x20 || Row.ExtendedError == 0x21);
+    const int Error =
+        Sharing ? 70
+                : expectedCriticalError(Row.Code, Row.DiskError || (Row.Attribute & 0x80) != 0);
+    char Text[32];
+    std::snprintf(Text, sizeof Text, "Error %02d occurred", Error);
+    EXPECT_TRUE(std::regex_match(Result.Output, std::regex(" \r\n" + reportOf(Text))))
+        << Result.Output;
+    EXPECT_EQ(Result.CriticalAnswers,
+              std::vector<std::uint8_t>{Row.Major >= 3 ? std::uint8_t{3} : std::uint8_t{0}});
+    EXPECT_EQ(std::count(Result.Calls.begin(), Result.Calls.end(), 0x0D00), Row.Code == 0 ? 1 : 0);
+    EXPECT_EQ(std::count(Result.Calls.begin(), Result.Calls.end(), 0x5900), Row.Major >= 3 ? 1 : 0);
+    expectCleanEnd(Result, 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CriticalErrorCode, ::testing::ValuesIn(criticalRows()), RowName);
+
+struct ActionRow {
+    std::string Name;
+    std::uint8_t Allowed;
+};
+
+class CriticalErrorAnswer : public ::testing::TestWithParam<ActionRow> {};
+
+// From 3.1 on AH says what the handler may answer: Fail where allowed, else
+// Ignore, else Abort; before Abort the program has put back everything it took,
+// so that MS-DOS ends it with nothing of it left hooked.
+TEST_P(CriticalErrorAnswer, IsOneThatMsDosAllows) {
+    const std::uint8_t Allowed = GetParam().Allowed;
+    MachineSetup Setup = withTail(" /H");
+    Setup.Major = 3;
+    Setup.Minor = 30;
+    Setup.Critical = CriticalError{0, 0x0C, false, 0x8000, Allowed, 0x1F, 1};
+    const MachineResult Result = runMachine(kalendoImage(), Setup);
+    const std::uint8_t Expected = (Allowed & FailAllowed) != 0     ? 3
+                                  : (Allowed & IgnoreAllowed) != 0 ? 0
+                                                                   : 2;
+    EXPECT_EQ(Result.CriticalAnswers, std::vector<std::uint8_t>{Expected});
+    if (Expected == 2) {
+        EXPECT_EQ(Result.How, Ending::CriticalAbort);
+        EXPECT_EQ(Result.Output, "");
+        EXPECT_TRUE(Result.Problems.empty()) << ::testing::PrintToString(Result.Problems);
+    } else {
+        EXPECT_TRUE(std::regex_match(Result.Output, std::regex(reportOf("Error 57 occurred"))))
+            << Result.Output;
+        expectCleanEnd(Result, 255);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllowedActions, CriticalErrorAnswer,
+    ::testing::Values(ActionRow{"None", 0}, ActionRow{"Fail", FailAllowed},
+                      ActionRow{"Retry", RetryAllowed}, ActionRow{"Ignore", IgnoreAllowed},
+                      ActionRow{"FailRetry", FailAllowed | RetryAllowed},
+                      ActionRow{"FailIgnore", FailAllowed | IgnoreAllowed},
+                      ActionRow{"RetryIgnore", RetryAllowed | IgnoreAllowed},
+                      ActionRow{"All", FailAllowed | RetryAllowed | IgnoreAllowed}),
+    RowName);
+
+// --- writes that take less -----------------------------------------------------------
+
+struct WriteRow {
+    std::string Name;
+    WriteFault Fault;
+    std::string Output;  // a regular expression
+};
+
+class WriteFaults : public ::testing::TestWithParam<WriteRow> {};
+
+TEST_P(WriteFaults, AreReportedNeverPassedOff) {
+    MachineSetup Setup = withTail(" 05/02/1990");
+    Setup.WriteFaults = {GetParam().Fault};
+    const MachineResult Result = runMachine(kalendoImage(), Setup);
+    EXPECT_TRUE(std::regex_match(Result.Output, std::regex(GetParam().Output))) << Result.Output;
+    expectCleanEnd(Result, 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, WriteFaults,
+    ::testing::Values(
+        WriteRow{"FirstLineShort", {0, 2, {}}, " \r" + reportOf("Error 61 occurred")},
+        WriteRow{"SentenceTakesNothing", {1, 0, {}}, " \r\n" + reportOf("Error 61 occurred")},
+        WriteRow{"AccessDenied", {0, 0, 5}, reportOf("Error 57 occurred")},
+        WriteRow{"InvalidHandle", {1, 0, 6}, " \r\n" + reportOf("Error 57 occurred")}),
+    RowName);
+
+// --- environment and text space ------------------------------------------------------
+
+// NO87 as the last entry of an environment of 32 KB is found and echoed.
+TEST(Environment, EntryAtTheEndOfThirtyTwoKilobytes) {
+    MachineSetup Setup = withTail(" 05/02/1990");
+    for (int Entry = 0; Entry < 31; ++Entry) {
+        Setup.Environment.push_back("FILLER" + std::to_string(Entry) + "=" +
+                                    std::string(1000, 'f'));
+    }
+    Setup.Environment.push_back("NO87=" + std::string(700, 'e'));
+    const MachineResult Result = runMachine(kalendoImage(), Setup);
+    EXPECT_EQ(Result.Output, std::string(700, 'e') + "\r\n" + May2);
+    expectCleanEnd(Result, 0);
+}
+
+// A value larger than the text space the block leaves is run-time error 14.
+TEST(Environment, ValueThatExhaustsTheTextSpaceIsError14) {
+    MachineSetup Setup = withTail(" 05/02/1990");
+    Setup.BlockParagraphs = 0x0A00;
+    Setup.Environment = {"NO87=" + std::string(30000, 'x')};
+    const MachineResult Result = runMachine(kalendoImage(), Setup);
+    EXPECT_TRUE(std::regex_match(Result.Output, std::regex(reportOf("Error 14 occurred"))))
+        << Result.Output.substr(0, 200);
+    expectCleanEnd(Result, 255);
+}
+
+// With all of 64 KB the longest value an environment can hold is echoed.
+TEST(Environment, LongestValueFitsSixtyFourKilobytes) {
+    MachineSetup Setup = withTail(" 05/02/1990");
+    Setup.Environment = {"NO87=" + std::string(32000, 'v')};
+    const MachineResult Result = runMachine(kalendoImage(), Setup);
+    EXPECT_EQ(Result.Output, std::string(32000, 'v') + "\r\n" + May2);
+    expectCleanEnd(Result, 0);
+}
+
+// --- memory ------------------------------------------------------------------------
+
+// Every block from the smallest MS-DOS loads the image into up to 64 KB and
+// beyond: the program answers, or where the block cannot hold its data, a stack
+// and some text space, it is refused with run-time error 14; it never writes
+// outside the block. From the first block that answers, every larger one does.
+TEST(MemoryBlock, OfEverySizeAnswersOrIsRefused) {
+    bool Answered = false;
+    int Refused = 0;
+    for (std::uint16_t Block = smallestBlock(kalendoImage()); Block <= 0x1010; ++Block) {
+        MachineSetup Setup = withTail(" 05/02/1990");
+        Setup.BlockParagraphs = Block;
+        const MachineResult Result = runMachine(kalendoImage(), Setup);
+        SCOPED_TRACE("block of " + std::to_string(Block) + " paragraphs");
+        if (!Answered && Result.Output != May2) {
+            ++Refused;
+            EXPECT_TRUE(std::regex_match(Result.Output, std::regex(reportOf("Error 14 occurred"))))
+                << Result.Output;
+            expectCleanEnd(Result, 255);
+            continue;
+        }
+        Answered = true;
+        EXPECT_EQ(Result.Output, May2);
+        expectCleanEnd(Result, 0);
+        if (HasFailure()) {
+            break;
+        }
+    }
+    EXPECT_TRUE(Answered);
+    EXPECT_GT(Refused, 0);
+}
+
+// --- the command tail ----------------------------------------------------------------
+
+struct TailRow {
+    std::string Name;
+    std::string Area;  // from offset 80h: the length byte, then the bytes
+    std::string Output;
+};
+
+class TailArea : public ::testing::TestWithParam<TailRow> {};
+
+// The tail is read from 81h up to the first CR or NUL, within its 127 bytes,
+// whatever the length byte at 80h says.
+TEST_P(TailArea, IsReadUpToItsCarriageReturn) {
+    MachineSetup Setup;
+    Setup.TailArea = std::vector<std::uint8_t>(GetParam().Area.begin(), GetParam().Area.end());
+    const MachineResult Result = runMachine(kalendoImage(), Setup);
+    EXPECT_EQ(Result.Output, GetParam().Output);
+    expectCleanEnd(Result, 0);
+}
+
+const std::string ErrorBlock = expectedOutput("error-block.txt");
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, TailArea,
+    ::testing::Values(
+        TailRow{"LengthShorterThanTheDate", std::string("\x05 05/02/1990\r", 13), May2},
+        TailRow{"LengthEndsAtTheDateWithoutCarriageReturn",
+                std::string("\x0B 05/02/1990junk\r", 17), ErrorBlock},
+        TailRow{"LengthZeroBeforeADate", std::string("\x00 05/02/1990\r", 13), May2},
+        TailRow{"NulEndsIt", std::string("\x10 /h\0junk\r", 10), HelpScreen},
+        TailRow{"NoCarriageReturnInTheArea", "\x7F" + std::string(127, 'x'), ErrorBlock},
+        TailRow{"DateAtTheEndOfTheArea", "\x7F" + std::string(116, ' ') + "05/02/1990" + "\r",
+                May2}),
+    RowName);
+
+// --- divide errors -------------------------------------------------------------------
+
+class DivideError : public ::testing::TestWithParam<std::size_t> {};
+
+// A division that fails is run-time error 11 at the place of that division.
+TEST_P(DivideError, IsError11AtTheDivision) {
+    MachineSetup Setup = withTail(" 05/02/1990");
+    Setup.Devices[0] = ConsoleDevice;
+    Setup.Devices[1] = ConsoleDevice;
+    Setup.KeysTyped = "k";
+    Setup.DivideErrorAt = GetParam();
+    const MachineResult Result = runMachine(kalendoImage(), Setup);
+    ASSERT_TRUE(Result.DivideErrorOffset.has_value()) << "the run has fewer divisions";
+    char Location[16];
+    std::snprintf(Location, sizeof Location, "%04X:%04X", Result.ProgramSegment,
+                  *Result.DivideErrorOffset);
+    const std::size_t Report =
+        Result.Output.find("\r\nError 11 occurred in module KALENDO  at address " +
+                           std::string(Location) + "\r\n" + Prompt + "\r\n");
+    EXPECT_NE(Report, std::string::npos) << Result.Output;
+    expectCleanEnd(Result, 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(Divisions, DivideError, ::testing::Values(0, 1, 2, 5, 10));
+
+// --- upper register halves -------------------------------------------------------------
+
+struct HalvesRow {
+    std::string Name;
+    bool Probe;
+    std::string Tail;
+    bool Console;
+};
+
+class UpperHalves : public ::testing::TestWithParam<HalvesRow> {};
+
+// Every DOS call returns with the upper halves of the 32-bit registers changed,
+// as a resident program may leave them: every byte stays the same.
+TEST_P(UpperHalves, ChangedByEveryCallChangeNothing) {
+    MachineSetup Setup = withTail(GetParam().Tail);
+    if (GetParam().Console) {
+        Setup.Devices[0] = ConsoleDevice;
+        Setup.Devices[1] = ConsoleDevice;
+        Setup.KeysTyped = "k";
+    }
+    Setup.Environment = {"NO87=  on"};
+    const std::string& Image = GetParam().Probe ? probeImage() : kalendoImage();
+    const MachineResult Plain = runMachine(Image, Setup);
+    Setup.ChangeUpperHalves = true;
+    const MachineResult Changed = runMachine(Image, Setup);
+    EXPECT_EQ(Changed.Output, Plain.Output);
+    EXPECT_EQ(Changed.Calls, Plain.Calls);
+    expectCleanEnd(Changed, Plain.ExitStatus);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, UpperHalves,
+                         ::testing::Values(HalvesRow{"Answer", false, " 12/31/9999", false},
+                                           HalvesRow{"HelpScreen", false, " /h", false},
+                                           HalvesRow{"ErrorBlock", false, " 02/30/1990", false},
+                                           HalvesRow{"Report", true, " 6 first second", false},
+                                           HalvesRow{"Prompt", true, " 11", true}),
+                         RowName);
+
+// --- processors ----------------------------------------------------------------------
+
+struct ProcessorRow {
+    std::string Name;
+    Processor Cpu;
+    std::uint8_t Major;
+    std::string Output;
+};
+
+class OldProcessor : public ::testing::TestWithParam<ProcessorRow> {};
+
+// An 8086, 8088 or 80286 is told apart by the FLAGS that PUSHF stores and
+// refused with a line and status 255 (on MS-DOS 1, silently through the
+// prefix), running only instructions that an 8086 has.
+TEST_P(OldProcessor, IsRefusedWithOnly8086Instructions) {
+    MachineSetup Setup = withTail(" 05/02/1990");
+    Setup.Cpu = GetParam().Cpu;
+    Setup.Major = GetParam().Major;
+    const MachineResult Result = runMachine(kalendoImage(), Setup);
+    EXPECT_EQ(Result.Output, GetParam().Output);
+    EXPECT_TRUE(Result.Only8086Instructions);
+    if (GetParam().Major < 2) {
+        EXPECT_EQ(Result.How, Ending::ThroughPrefix);
+        EXPECT_TRUE(Result.Problems.empty()) << ::testing::PrintToString(Result.Problems);
+    } else {
+        expectCleanEnd(Result, 255);
+    }
+}
+
+const std::string NeedsA386 = "KALENDO needs an 80386 or later processor.\r\n";
+
+INSTANTIATE_TEST_SUITE_P(Processors, OldProcessor,
+                         ::testing::Values(ProcessorRow{"I8086", Processor::I8086, 5, NeedsA386},
+                                           ProcessorRow{"I80286", Processor::I80286, 5, NeedsA386},
+                                           ProcessorRow{"I8086OnDos2", Processor::I8086, 2,
+                                                        NeedsA386},
+                                           ProcessorRow{"I8086OnDos1", Processor::I8086, 1, ""},
+                                           ProcessorRow{"I80286OnDos1", Processor::I80286, 1, ""}),
+                         RowName);
+
+}  // namespace
+}  // namespace kalendo::testing

@@ -1,0 +1,113 @@
+#pragma once
+// A machine that runs KALENDO.COM as MS-DOS would, on a real-mode processor
+// emulator, for the paths a DOS session cannot be steered onto: the DOS
+// version, the devices behind the standard handles, the memory the program
+// gets, the environment, the keys at the console, Ctrl-C before or inside a
+// call, a critical error on a write, a short or refused write, a divide error
+// at a chosen division, DOS calls that change the upper halves of the 32-bit
+// registers, and processors older than the 80386.
+//
+// The machine serves the INT 21h functions the program calls and INT 20h with
+// MS-DOS's register conventions, keeps a real interrupt table, enters the
+// handlers the program installs as the processor would, and watches every run:
+// no write outside the program's memory block, the interrupt table changed
+// only through function 25h (or by the critical-error handler on its way to
+// Abort, when DOS may not be called), no call it does not serve, no DOS call
+// with interrupts off, and an end through 4Ch or INT 20h.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kalendo::testing::dos {
+
+// Device information words (function 44h) of the standard handles.
+constexpr std::uint16_t ConsoleDevice = 0x80D3;  // character device, console input and output
+constexpr std::uint16_t DiskFile = 0x0002;       // a file on drive C:
+constexpr std::uint16_t NulDevice = 0x8084;      // character device, the NUL device
+
+// Allowed-action bits of AH in a critical error, from MS-DOS 3.1 on.
+constexpr std::uint8_t FailAllowed = 0x08;
+constexpr std::uint8_t RetryAllowed = 0x10;
+constexpr std::uint8_t IgnoreAllowed = 0x20;
+
+enum class Processor : std::uint8_t { I8086, I80286, I80386 };
+
+// A write (function 40h) that fails with a critical error.
+struct CriticalError {
+    std::size_t AtWrite = 0;      // counted from 0 over every call of function 40h
+    std::uint8_t Code = 0;        // the low byte of DI
+    bool DiskError = false;       // AH bit 7 clear
+    std::uint16_t Attribute = 0;  // the device header's attribute word
+    std::uint8_t Allowed = FailAllowed | RetryAllowed | IgnoreAllowed;  // from 3.1 on
+    std::uint16_t ExtendedError = 0x1D;  // what function 59h then tells: write fault
+    int Times = 1;                       // how often the write fails in a row (Retry)
+};
+
+// A write that takes fewer bytes than asked, or none (carry set, AX the error).
+struct WriteFault {
+    std::size_t AtWrite = 0;
+    std::uint16_t Taken = 0;
+    std::optional<std::uint16_t> Refusal;  // 5 access denied, 6 invalid handle
+};
+
+struct MachineSetup {
+    std::string Tail;  // the bytes typed after the name; a CR follows them
+    // The tail area as it stands, length byte first, instead of Tail.
+    std::optional<std::vector<std::uint8_t>> TailArea;
+    std::vector<std::string> Environment;  // NAME=value entries
+    std::uint8_t Major = 5;
+    std::uint8_t Minor = 0;
+    std::uint16_t Devices[3] = {DiskFile, DiskFile, ConsoleDevice};  // handles 0, 1, 2
+    std::uint16_t BlockParagraphs = 0x2000;          // the block DOS gives, from the prefix on
+    bool BreakChecking = true;                       // the setting before the run
+    std::string KeysWaiting;                         // typed before the program asks for a key
+    std::string KeysTyped;                           // typed after it has cleared the keyboard
+    std::optional<std::size_t> ControlCBeforeCall;   // counted over every INT 21h
+    std::optional<std::size_t> ControlCInsideWrite;  // counted over function 40h
+    std::optional<CriticalError> Critical;
+    std::vector<WriteFault> WriteFaults;
+    std::optional<std::size_t> DivideErrorAt;  // counted over every DIV and IDIV run
+    bool ChangeUpperHalves = false;            // every DOS call returns them changed
+    Processor Cpu = Processor::I80386;
+    std::uint64_t InstructionBudget = 20'000'000;
+};
+
+enum class Ending : std::uint8_t {
+    Terminated,      // function 4Ch
+    ThroughPrefix,   // INT 20h at offset 0 of the prefix
+    ControlCAbort,   // DOS's own Ctrl-C handler ended it
+    CriticalAbort,   // the critical-error handler answered Abort
+    DivideOverflow,  // DOS's own divide-error handler ended it
+    WaitsForever,    // it waits for a key that nobody types
+    OutOfBudget,     // it ran out of instructions: a hang
+    Fault,           // the processor could not go on
+    Unserved,        // a call the machine does not serve
+};
+
+struct MachineResult {
+    std::string Output;       // handle 1 and direct console output, in order
+    std::string ErrorOutput;  // handle 2
+    Ending How = Ending::Fault;
+    int ExitStatus = -1;                // AL of function 4Ch; 0 after INT 20h or an abort
+    std::vector<std::string> Problems;  // every rule of the machine the run broke
+    std::vector<std::uint16_t> Calls;   // AX of each INT 21h, in order
+    std::uint64_t Instructions = 0;
+    std::uint16_t LowestStack = 0xFFFF;  // the lowest SP the program ran with
+    std::uint32_t BlockTop = 0;  // the offset past the last byte of the block, 64 KB at most
+    std::uint16_t ProgramSegment = 0;
+    std::optional<std::uint16_t> DivideErrorOffset;  // where it was raised
+    std::uint64_t PauseInstructions = 0;             // between the prompt and the key read
+    bool Only8086Instructions = true;
+    std::vector<std::uint8_t> CriticalAnswers;  // AL of each return from the critical-error handler
+};
+
+// Runs the image (the bytes of a .COM file) on the machine set up as Setup says.
+MachineResult runMachine(const std::string& Image, const MachineSetup& Setup);
+
+// The smallest block, in paragraphs from the prefix on, that DOS loads Image into:
+// the prefix, the image and the zero word on the stack.
+std::uint16_t smallestBlock(const std::string& Image);
+
+}  // namespace kalendo::testing::dos

@@ -1,0 +1,67 @@
+#pragma once
+// Starting a program from a test tool's own arguments, in UTF-16 as Windows
+// hands them over, with a raw command line: the words joined by single blanks,
+// as a user types them at the console, no quoting and no escaping.
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <optional>
+#include <string>
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+namespace kalendo::testing {
+
+// The program named by this tool's word First, and the raw command line of it
+// and the words after it; none when there is no such word.
+struct RawCommand {
+    std::wstring Program;
+    std::wstring Line;
+};
+
+inline std::optional<RawCommand> rawCommandFrom(int First) {
+    int Count = 0;
+    wchar_t** const Words = CommandLineToArgvW(GetCommandLineW(), &Count);
+    if (Words == nullptr || Count <= First) {
+        return std::nullopt;
+    }
+    RawCommand Command{Words[First], L"\"" + std::wstring(Words[First]) + L"\""};
+    for (int Index = First + 1; Index < Count; ++Index) {
+        Command.Line += L" " + std::wstring(Words[Index]);
+    }
+    LocalFree(Words);
+    return Command;
+}
+
+// This tool's own standard handles, passed on.
+inline STARTUPINFOW inheritedHandles() {
+    STARTUPINFOW Startup{};
+    Startup.cb = sizeof Startup;
+    Startup.dwFlags = STARTF_USESTDHANDLES;
+    Startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    Startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    Startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    return Startup;
+}
+
+inline bool startRaw(RawCommand& Command, STARTUPINFOW& Startup, PROCESS_INFORMATION& Process) {
+    return CreateProcessW(Command.Program.c_str(), Command.Line.data(), nullptr, nullptr, TRUE, 0,
+                          nullptr, nullptr, &Startup, &Process) != 0;
+}
+
+// The exit code of Process once it has ended within Milliseconds; else it is
+// ended and the code is 124.
+inline int exitCodeWithin(const PROCESS_INFORMATION& Process, DWORD Milliseconds) {
+    if (WaitForSingleObject(Process.hProcess, Milliseconds) != WAIT_OBJECT_0) {
+        TerminateProcess(Process.hProcess, 1);
+        return 124;
+    }
+    DWORD Code = 0;
+    GetExitCodeProcess(Process.hProcess, &Code);
+    return static_cast<int>(Code);
+}
+
+}  // namespace kalendo::testing
