@@ -12,6 +12,11 @@ set(CMAKE_ASM_COMPILER gcc)
 set(CMAKE_LINKER ld)
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
+# Two flags keep the compiler from assuming a hosted 32-bit system:
+# -fno-delete-null-pointer-checks, because offset 0 of the segment is a real
+# address (the program segment prefix, read through pointers); and
+# -fno-tree-loop-distribute-patterns, because otherwise the compiler turns the
+# loops of memset and memcpy themselves into calls to memset and memcpy.
 set(CMAKE_CXX_FLAGS_INIT
     "-m16 -march=i386 -mno-80387 -mlong-double-64 -ffreestanding -fno-exceptions -fno-rtti \
 -fno-pic -fno-threadsafe-statics -fno-asynchronous-unwind-tables -fno-stack-protector \
@@ -20,4 +25,4 @@ set(CMAKE_CXX_FLAGS_INIT
 set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Os")
 set(CMAKE_ASM_FLAGS_INIT "-m16")
 set(CMAKE_CXX_LINK_EXECUTABLE
-    "<CMAKE_LINKER> -m elf_i386 --gc-sections -T ${CMAKE_CURRENT_LIST_DIR}/../runtime/dos/kalendo.ld -Map=<TARGET>.map -o <TARGET> <OBJECTS> --start-group <LINK_LIBRARIES> --end-group")
+    "<CMAKE_LINKER> -m elf_i386 --gc-sections --orphan-handling=error -T ${CMAKE_CURRENT_LIST_DIR}/../runtime/dos/kalendo.ld -Map=<TARGET>.map -o <TARGET> <OBJECTS> --start-group <LINK_LIBRARIES> --end-group")

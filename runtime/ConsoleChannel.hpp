@@ -1,15 +1,14 @@
 #pragma once
 // The console output channel: every line the program writes leaves through it.
 
+#include "LineEnd.hpp"
+
 #include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
 
 namespace kalendo {
-
-// Ends every line written, on every system: CR LF.
-constexpr std::string_view LineEnd = "\r\n";
 
 // Devices a channel name can select; any other name is a disk file.
 enum class DeviceCode : std::uint8_t {

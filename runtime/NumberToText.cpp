@@ -6,6 +6,7 @@
 
 #include "NumberToText.hpp"
 
+#include "RunTimeError.hpp"
 #include "TextWriter.hpp"
 
 #include <algorithm>
@@ -42,15 +43,16 @@ constexpr std::array<std::uint32_t, 14> PowersOfFive{
     1,     5,      25,      125,     625,      3125,      15625,
     78125, 390625, 1953125, 9765625, 48828125, 244140625, 1220703125};
 
-// Decimal digits of Value, at least MinimumDigits (up to 10) of them with leading zeros.
-void writeDecimal(TextWriter& Text, std::uint32_t Value, std::size_t MinimumDigits) {
+// Decimal digits of Value, at least MinimumDigits (up to 10) of them with leading zeros;
+// false when they do not fit.
+bool writeDecimal(TextWriter& Text, std::uint32_t Value, std::size_t MinimumDigits) {
     std::array<char, 10> Digits{};  // 2^32 has ten
     std::size_t First = Digits.size();
     do {
         Digits[--First] = static_cast<char>('0' + Value % 10);
         Value /= 10;
     } while (Value != 0 || Digits.size() - First < MinimumDigits);
-    Text.append(std::string_view(&Digits[First], Digits.size() - First));
+    return Text.append(std::string_view(&Digits[First], Digits.size() - First));
 }
 
 // Step: decode. A finite value other than zero is Significand × 2^BinaryExponent,
@@ -61,7 +63,7 @@ struct Decoded {
     bool Negative;
     Kind Class;
     std::uint32_t Significand;  // odd for a finite value; the fraction field otherwise
-    int BinaryExponent;         // [-149, 104]
+    int BinaryExponent;         // [-149, 127]
 };
 
 Decoded decode(WorkingValue Value) {
@@ -163,16 +165,20 @@ DecimalDigits decimalDigits(ScaledInteger Exact) {
     } while (!Exact.Number.isZero());
 
     DecimalDigits Result{};
-    TextWriter Digits(Result.Digits);
-    writeDecimal(Digits, Chunks[ChunkCount - 1], 1);  // the leading chunk has no leading zeros
+    TextWriter Writer(Result.Digits);
+    // The leading chunk has no leading zeros. The rounding reads no further than
+    // the digit after the sixteenth, which the room for two more chunks holds.
+    bool Fits = writeDecimal(Writer, Chunks[ChunkCount - 1], 1);
     Result.Exponent =
-        static_cast<int>(Digits.text().size() + ChunkDigits * (ChunkCount - 1)) + Exact.Scale;
-    // The rounding reads no further than the digit after the sixteenth.
+        static_cast<int>(Writer.text().size() + ChunkDigits * (ChunkCount - 1)) + Exact.Scale;
     for (std::size_t Chunk = ChunkCount - 1;
-         Chunk-- > 0 && Digits.text().size() <= RoundedDigits;) {
-        writeDecimal(Digits, Chunks[Chunk], ChunkDigits);
+         Chunk-- > 0 && Writer.text().size() <= RoundedDigits;) {
+        Fits = Fits && writeDecimal(Writer, Chunks[Chunk], ChunkDigits);
     }
-    Result.Count = Digits.text().size();
+    if (!Fits) {
+        raiseRunTimeError(InternalFailure);
+    }
+    Result.Count = Writer.text().size();
     return Result;
 }
 
@@ -203,40 +209,42 @@ void roundAt(DecimalDigits& Number, std::size_t Keep) {
 
 // Step: layout of the body, in fixed notation while the digits stand within 7
 // places of the point on either side, else in exponent notation.
-void writeZeros(TextWriter& Text, int Count) {
+bool writeZeros(TextWriter& Text, int Count) {
+    bool Fits = true;
     for (int Zero = 0; Zero < Count; ++Zero) {
-        Text.append('0');
+        Fits = Fits && Text.append('0');
     }
+    return Fits;
 }
 
-void writeBody(TextWriter& Text, const DecimalDigits& Number) {
-    const auto Count = static_cast<int>(Number.Count);
-    const int Exponent = Number.Exponent;
-    const std::string_view Digits(Number.Digits.data(), Number.Count);
-    if (Exponent <= FixedLimit && Exponent - Count >= -FixedLimit) {
-        if (Exponent >= Count) {
-            Text.append(Digits);
-            writeZeros(Text, Exponent - Count);
-        } else if (Exponent > 0) {
-            Text.append(Digits.substr(0, static_cast<std::size_t>(Exponent)));
-            Text.append('.');
-            Text.append(Digits.substr(static_cast<std::size_t>(Exponent)));
-        } else {
-            Text.append('.');
-            writeZeros(Text, -Exponent);
-            Text.append(Digits);
-        }
-        return;
+// Fixed notation: the point placed by the exponent, zeros filling up to it.
+bool writeFixed(TextWriter& Text, std::string_view Digits, int Exponent) {
+    const auto Count = static_cast<int>(Digits.size());
+    if (Exponent >= Count) {
+        return Text.append(Digits) && writeZeros(Text, Exponent - Count);
     }
-    Text.append(Digits[0]);
-    if (Count > 1) {
-        Text.append('.');
-        Text.append(Digits.substr(1));
+    if (Exponent > 0) {
+        return Text.append(Digits.substr(0, static_cast<std::size_t>(Exponent))) &&
+               Text.append('.') && Text.append(Digits.substr(static_cast<std::size_t>(Exponent)));
     }
+    return Text.append('.') && writeZeros(Text, -Exponent) && Text.append(Digits);
+}
+
+// Exponent notation: one digit before the point, the power in two digits.
+bool writeExponent(TextWriter& Text, std::string_view Digits, int Exponent) {
     const int Power = Exponent - 1;  // below 46 in magnitude: two digits always do
-    Text.append('E');
-    Text.append(Power < 0 ? '-' : '+');
-    writeDecimal(Text, static_cast<std::uint32_t>(Power < 0 ? -Power : Power), 2);
+    return Text.append(Digits[0]) &&
+           (Digits.size() == 1 || (Text.append('.') && Text.append(Digits.substr(1)))) &&
+           Text.append('E') && Text.append(Power < 0 ? '-' : '+') &&
+           writeDecimal(Text, static_cast<std::uint32_t>(Power < 0 ? -Power : Power), 2);
+}
+
+bool writeBody(TextWriter& Text, const DecimalDigits& Number) {
+    const std::string_view Digits(Number.Digits.data(), Number.Count);
+    const bool Fixed = Number.Exponent <= FixedLimit &&
+                       Number.Exponent - static_cast<int>(Number.Count) >= -FixedLimit;
+    return Fixed ? writeFixed(Text, Digits, Number.Exponent)
+                 : writeExponent(Text, Digits, Number.Exponent);
 }
 
 std::string_view notFiniteBody(const Decoded& Value) {
@@ -261,30 +269,35 @@ bool isSmallWhole(const Decoded& Value) {
 std::size_t numberToText(WorkingValue Value, std::span<char, NumberTextCapacity> Buffer) {
     const Decoded Number = decode(Value);
     TextWriter Text(Buffer);
-    Text.append(Number.Negative && Number.Class != Kind::Zero ? '-' : ' ');
+    bool Fits = Text.append(Number.Negative && Number.Class != Kind::Zero ? '-' : ' ');
     switch (Number.Class) {
     case Kind::Zero:
-        Text.append(ZeroBody);
+        Fits = Fits && Text.append(ZeroBody);
         break;
     case Kind::NotFinite:
-        Text.append(notFiniteBody(Number));
+        Fits = Fits && Text.append(notFiniteBody(Number));
         break;
     case Kind::Finite:
         if (isSmallWhole(Number)) {
-            writeDecimal(Text, Number.Significand << static_cast<unsigned>(Number.BinaryExponent),
-                         1);
+            Fits = Fits &&
+                   writeDecimal(
+                       Text, Number.Significand << static_cast<unsigned>(Number.BinaryExponent), 1);
             break;
         }
         // Rounded to 16 digits and then to 7, as the conversion always has: a
         // value whose eighth digit is 4 followed by nines rounds up twice. The
         // short path above gives the same text, since neither rounding changes
         // a whole number of seven digits.
-        DecimalDigits Digits =
+        DecimalDigits Decimal =
             decimalDigits(exactInteger(Number.Significand, Number.BinaryExponent));
-        roundAt(Digits, RoundedDigits);
-        roundAt(Digits, ShownDigits);
-        writeBody(Text, Digits);
+        roundAt(Decimal, RoundedDigits);
+        roundAt(Decimal, ShownDigits);
+        Fits = Fits && writeBody(Text, Decimal);
         break;
+    }
+    // The capacity holds the longest text; a text cut short would be a fault here.
+    if (!Fits) {
+        raiseRunTimeError(InternalFailure);
     }
     return Text.text().size();
 }

@@ -9,11 +9,11 @@ namespace kalendo {
 
 class TextWriter {
 public:
-    explicit TextWriter(std::span<char> Buffer) : Buffer(Buffer) {}
+    constexpr explicit TextWriter(std::span<char> Buffer) : Buffer(Buffer) {}
 
     // Appends Text whole and returns true, or appends nothing and returns false
     // when it does not fit.
-    bool append(std::string_view Text) {
+    [[nodiscard]] constexpr bool append(std::string_view Text) {
         if (Text.size() > Buffer.size() - Length) {
             return false;
         }
@@ -23,9 +23,9 @@ public:
         return true;
     }
 
-    bool append(char Byte) { return append(std::string_view(&Byte, 1)); }
+    [[nodiscard]] constexpr bool append(char Byte) { return append(std::string_view(&Byte, 1)); }
 
-    [[nodiscard]] std::string_view text() const { return {Buffer.data(), Length}; }
+    [[nodiscard]] constexpr std::string_view text() const { return {Buffer.data(), Length}; }
 
 private:
     std::span<char> Buffer;

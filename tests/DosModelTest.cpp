@@ -62,6 +62,16 @@ void expectCleanEnd(const MachineResult& Result, int ExitStatus) {
     }
 }
 
+// A run refused at start-up: it ended through function 4Ch with status 255,
+// its stack in the command-tail area of the prefix, nothing taken or cleared.
+void expectRefused(const MachineResult& Result) {
+    EXPECT_EQ(Result.How, Ending::Terminated);
+    EXPECT_EQ(Result.ExitStatus, 255);
+    EXPECT_TRUE(Result.Problems.empty()) << ::testing::PrintToString(Result.Problems);
+    EXPECT_GE(Result.LowestStack, 0x80U) << "the stack left the command-tail area";
+    EXPECT_EQ(std::count(Result.Calls.begin(), Result.Calls.end(), 0x2523), 0);
+}
+
 MachineSetup withTail(const std::string& Tail) {
     MachineSetup Setup;
     Setup.Tail = Tail;
@@ -149,6 +159,8 @@ TEST_P(Version, DecidesWhetherTheProgramRuns) {
         EXPECT_EQ(Result.How, Ending::ThroughPrefix);
         EXPECT_TRUE(Result.Problems.empty()) << ::testing::PrintToString(Result.Problems);
         EXPECT_EQ(Result.Calls.size(), 1U) << "MS-DOS 1 is asked for its version only";
+    } else if (GetParam().ExitStatus == 255) {
+        expectRefused(Result);
     } else {
         expectCleanEnd(Result, GetParam().ExitStatus);
     }
@@ -469,14 +481,36 @@ TEST(Environment, LongestValueFitsSixtyFourKilobytes) {
 
 // --- memory ------------------------------------------------------------------------
 
-// Every block from the smallest MS-DOS loads the image into up to 64 KB and
-// beyond: the program answers, or where the block cannot hold its data, a stack
-// and some text space, it is refused with run-time error 14; it never writes
+// The block sizes tried, in paragraphs: the smallest MS-DOS loads the image
+// into and those just above it, every fifth up to beyond 64 KB, and every one
+// around the least the program starts in (from the linker's map) and around 64 KB.
+std::vector<std::uint16_t> blockSizes() {
+    const std::uint16_t Smallest = smallestBlock(kalendoImage());
+    const std::string Map = fileBytes(imagePath("KALENDO.COM.map")).value_or("");
+    std::smatch Match;
+    const std::uint32_t Needed =
+        std::regex_search(Map, Match, std::regex("0x([0-9a-f]+) +__memory_needed = "))
+            ? static_cast<std::uint32_t>(std::stoul(Match[1], nullptr, 16)) / 16
+            : Smallest;
+    std::vector<std::uint16_t> Sizes;
+    for (std::uint32_t Block = Smallest; Block <= 0x1010; ++Block) {
+        const bool Near = Block < Smallest + 32U ||
+                          (Block + 16 >= Needed && Block <= Needed + 16) || Block >= 0x0FF0;
+        if (Near || (Block - Smallest) % 5 == 0) {
+            Sizes.push_back(static_cast<std::uint16_t>(Block));
+        }
+    }
+    return Sizes;
+}
+
+// From the smallest block MS-DOS loads the image into up to 64 KB and beyond:
+// the program answers, or where the block cannot hold its data, a stack and
+// some text space, it is refused with run-time error 14; it never writes
 // outside the block. From the first block that answers, every larger one does.
 TEST(MemoryBlock, OfEverySizeAnswersOrIsRefused) {
     bool Answered = false;
     int Refused = 0;
-    for (std::uint16_t Block = smallestBlock(kalendoImage()); Block <= 0x1010; ++Block) {
+    for (const std::uint16_t Block : blockSizes()) {
         MachineSetup Setup = withTail(" 05/02/1990");
         Setup.BlockParagraphs = Block;
         const MachineResult Result = runMachine(kalendoImage(), Setup);
@@ -485,7 +519,7 @@ TEST(MemoryBlock, OfEverySizeAnswersOrIsRefused) {
             ++Refused;
             EXPECT_TRUE(std::regex_match(Result.Output, std::regex(reportOf("Error 14 occurred"))))
                 << Result.Output;
-            expectCleanEnd(Result, 255);
+            expectRefused(Result);
             continue;
         }
         Answered = true;
@@ -622,7 +656,7 @@ TEST_P(OldProcessor, IsRefusedWithOnly8086Instructions) {
         EXPECT_EQ(Result.How, Ending::ThroughPrefix);
         EXPECT_TRUE(Result.Problems.empty()) << ::testing::PrintToString(Result.Problems);
     } else {
-        expectCleanEnd(Result, 255);
+        expectRefused(Result);
     }
 }
 

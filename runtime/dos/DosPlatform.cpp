@@ -4,28 +4,30 @@
 
 #include "DosServices.hpp"
 #include "Platform.hpp"
+#include "TextSpace.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
 
+extern "C" {
+// Set by the linker: the bytes below the top of the block kept for the stack.
+extern char
+    __stack_reserve[];  // NOLINT(bugprone-reserved-identifier,readability-identifier-naming)
+}
+
 namespace kalendo::platform {
 namespace {
 
 // The program segment prefix, at offset 0 of the program's one segment.
-constexpr std::uint16_t TailLengthAt = 0x80;
 constexpr std::uint16_t TailAt = 0x81;
 constexpr std::uint16_t EndOfMemoryAt = 0x02;
 constexpr std::uint16_t EnvironmentAt = 0x2C;
 constexpr std::size_t TailArea = 127;  // up to 126 bytes and the CR
 
-constexpr std::uint16_t ProgramParagraphs = 0x1000;  // 64 KB
-constexpr std::uint16_t RefusedVersion = 2;          // below this, return writing nothing
-constexpr std::uint16_t FirstMinorVersion = 10;      // 2.10 is the first version served
-constexpr std::uint16_t ExtendedErrorVersion = 3;    // function 59h from MS-DOS 3.0
-constexpr std::uint8_t RefusedExitCode = 255;
-constexpr std::string_view RefusalText = "Internal error";
+constexpr std::uint16_t ExtendedErrorVersion = 0x0003;  // function 59h from MS-DOS 3.0
+constexpr std::uint16_t ActionBitsVersion = 0x0A03;     // AH says what may be answered from 3.10
 
 constexpr std::uint8_t DivideErrorVector = 0x00;
 constexpr std::uint8_t BreakVector = 0x23;
@@ -44,7 +46,7 @@ constexpr std::uint32_t KeyPauseSteps = 200UL * 1000UL;
 // The environment holds at most 32 KB.
 constexpr std::uint16_t EnvironmentLimit = 0x8000;
 
-std::uint16_t DosVersion = 0;
+std::uint16_t DosVersion = 0;  // the major version in the low byte, as function 30h gives it
 std::array<char, TailArea + 1> Tail{};  // the command tail, ended by a NUL
 const char* TailPiece = nullptr;
 
@@ -63,10 +65,21 @@ dos::FarAddress handler(void (*Entry)()) {
             static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(Entry))};  // NOLINT
 }
 
-// The critical-error code's run-time error, by the table of device failures.
+// Major and minor as one number that orders as the versions do.
+std::uint16_t versionNumber(std::uint16_t Version) {
+    return static_cast<std::uint16_t>(((Version & 0xFFU) << 8U) | (Version >> 8U));
+}
+
+bool versionAtLeast(std::uint16_t Wanted) {
+    return versionNumber(DosVersion) >= versionNumber(Wanted);
+}
+
+// The critical-error code's run-time error, by the table of device failures. A
+// device driver sets bit 7 of its attribute word when it answers the
+// input/output control calls; such a device counts as a disk here.
 RunTimeErrorCode criticalRunTimeError(std::uint8_t Code, bool DiskError, std::uint16_t Attribute) {
-    constexpr std::uint16_t AttributeBit7 = 0x80;
-    const bool DiskOrMarkedDevice = DiskError || (Attribute & AttributeBit7) != 0;
+    constexpr std::uint16_t ControlCallsSupported = 0x80;
+    const bool DiskOrMarkedDevice = DiskError || (Attribute & ControlCallsSupported) != 0;
     switch (Code) {
     case 0x00:  // write-protected
         return PermissionDeniedError;
@@ -111,14 +124,32 @@ void restoreInterrupts() {
     }
 }
 
+// The same from inside the critical-error handler, before MS-DOS ends the
+// program: the table is written directly, since only functions 01h to 0Ch, 30h
+// and 59h may be called there; function 33h is answered by MS-DOS before it
+// takes a stack of its own, and is safe anywhere.
+void restoreInterruptsBeforeAbort() {
+    if (InterruptsTaken) {
+        dos::setBreakChecking(SavedBreakChecking);
+        dos::putVectorBack(DivideErrorVector, SavedDivideError);
+        dos::putVectorBack(CriticalErrorVector, SavedCriticalError);
+        InterruptsTaken = false;
+    }
+}
+
 }  // namespace
 
-// The tail at offset 81h of the prefix, up to its CR, as one piece.
+// The tail at offset 81h of the prefix, up to its first CR or NUL within its
+// area, as one piece; the length byte at 80h is not trusted to agree.
 CommandTail commandTail(int /*ArgumentCount*/, char** /*Arguments*/) {
-    const auto Length = std::min<std::size_t>(dos::prefixByte(TailLengthAt), TailArea);
-    for (std::size_t Index = 0; Index < Length; ++Index) {
-        Tail[Index] =
-            static_cast<char>(dos::prefixByte(static_cast<std::uint16_t>(TailAt + Index)));
+    std::size_t Length = 0;
+    for (; Length < TailArea; ++Length) {
+        const auto Byte =
+            static_cast<char>(dos::prefixByte(static_cast<std::uint16_t>(TailAt + Length)));
+        if (Byte == '\r' || Byte == '\0') {
+            break;
+        }
+        Tail[Length] = Byte;
     }
     Tail[Length] = '\0';
     TailPiece = Tail.data();
@@ -191,7 +222,7 @@ void waitForKey() {
     for (std::uint32_t Step = 0; Step < KeyPauseSteps; ++Step) {
         asm volatile("");  // a step the compiler may not take away
     }
-    dos::flushAndReadKey();
+    (void)dos::flushAndReadKey();
     dos::flushKeyboard();
 }
 
@@ -210,30 +241,18 @@ ErrorLocation codeLocation(const void* CodeAddress) {
 
 using namespace kalendo;
 
-// Start-up before the program's own: the version, then the memory.
-void dosStart() {
+// The block keeps what the program uses, 64 KB at most, and the rest goes back
+// to MS-DOS; the text space is what the data and the stack leave of it.
+void dosStart(std::uint32_t Top) {
     platform::DosVersion = dos::version();
-    const std::uint16_t Major = platform::DosVersion & 0xFFU;
-    const std::uint16_t Minor = platform::DosVersion >> 8U;
-    if (Major < platform::RefusedVersion) {
-        // Through the terminate entry at offset 0 of the prefix: version 1 keeps no status.
-        asm volatile("xor %%ax, %%ax\n\tjmp *%%ax" : : : "ax");
-        __builtin_unreachable();
-    }
-    if (Major == platform::RefusedVersion && Minor < platform::FirstMinorVersion) {
-        for (int Time = 0; Time < 2; ++Time) {
-            dos::writeHandle(1, platform::RefusalText.data(),
-                             static_cast<std::uint16_t>(platform::RefusalText.size()));
-        }
-        dos::terminate(platform::RefusedExitCode);
-    }
-    // The program keeps its 64 KB and gives the rest back.
     const std::uint16_t Segment = dos::codeSegment();
-    const auto Available =
-        static_cast<std::uint16_t>(dos::prefixWord(platform::EndOfMemoryAt) - Segment);
-    const std::uint16_t Kept = std::min(Available, platform::ProgramParagraphs);
-    dos::resizeBlock(Segment, Kept);
+    const auto Kept = static_cast<std::uint16_t>(Top >> 4U);
+    // A shrink does not fail; were it refused, the block would only stay larger.
+    (void)dos::resizeBlock(Segment, Kept);
     dos::setPrefixWord(platform::EndOfMemoryAt, static_cast<std::uint16_t>(Segment + Kept));
+    const auto Reserve = reinterpret_cast<std::uintptr_t>(&__stack_reserve[0]);  // NOLINT
+    dos::provideTextSpace(
+        reinterpret_cast<char*>(static_cast<std::uintptr_t>(Top) - Reserve));  // NOLINT
 }
 
 void dosReturn(std::uint32_t Status) {
@@ -245,20 +264,44 @@ void divideErrorTrap(std::uint32_t Segment, std::uint32_t Offset) {
                        {static_cast<std::uint16_t>(Segment), static_cast<std::uint16_t>(Offset)});
 }
 
-// The failure is recorded for the write that caused it, which then fails: MS-DOS
-// 3.1 and later fail the call at once; earlier versions are told to ignore the
-// error, and the recorded error still stands.
+namespace {
+
+constexpr std::uint32_t Ignore = 0;
+constexpr std::uint32_t Abort = 2;
+constexpr std::uint32_t Fail = 3;
+
+// The answer MS-DOS allows: before 3.10 AH carries no such bits and there is
+// no Fail, so Ignore; from 3.10 Fail where AH allows it, else Ignore, else
+// Abort, with everything the program took put back first, since MS-DOS then
+// ends it without returning.
+std::uint32_t allowedAnswer(std::uint32_t Ax) {
+    constexpr std::uint32_t FailAllowed = 0x0800;    // AH bit 3
+    constexpr std::uint32_t IgnoreAllowed = 0x2000;  // AH bit 5
+    if (!platform::versionAtLeast(platform::ActionBitsVersion)) {
+        return Ignore;
+    }
+    if ((Ax & FailAllowed) != 0) {
+        return Fail;
+    }
+    if ((Ax & IgnoreAllowed) != 0) {
+        return Ignore;
+    }
+    platform::restoreInterruptsBeforeAbort();
+    return Abort;
+}
+
+}  // namespace
+
+// The failure is recorded for the write that caused it, which then fails: a
+// Fail fails the call at once; after an Ignore the recorded error still stands.
 std::uint32_t criticalErrorAction(std::uint32_t Ax, std::uint32_t Di, std::uint32_t Attribute) {
-    constexpr std::uint32_t DiskErrorClear = 0x8000;  // AH bit 7 clear: a disk error
-    constexpr std::uint32_t FailAllowed = 0x0800;     // AH bit 3
+    constexpr std::uint32_t NotADisk = 0x8000;  // AH bit 7: another device, or a bad table
     constexpr std::uint16_t SharingViolation = 0x20;
     constexpr std::uint16_t LockViolation = 0x21;
-    constexpr std::uint32_t Ignore = 0;
-    constexpr std::uint32_t Fail = 3;
     const auto Code = static_cast<std::uint8_t>(Di & 0xFFU);
-    RunTimeErrorCode Error = platform::criticalRunTimeError(Code, (Ax & DiskErrorClear) == 0,
+    RunTimeErrorCode Error = platform::criticalRunTimeError(Code, (Ax & NotADisk) == 0,
                                                             static_cast<std::uint16_t>(Attribute));
-    if ((platform::DosVersion & 0xFFU) >= platform::ExtendedErrorVersion) {
+    if (platform::versionAtLeast(platform::ExtendedErrorVersion)) {
         const std::uint16_t Extended = dos::extendedError();
         if (Extended == SharingViolation || Extended == LockViolation) {
             Error = PermissionDeniedError;
@@ -266,5 +309,5 @@ std::uint32_t criticalErrorAction(std::uint32_t Ax, std::uint32_t Di, std::uint3
     }
     platform::CriticalErrorWasWriteProtect = Code == 0x00;
     platform::CriticalError = Error;
-    return (Ax & FailAllowed) != 0 ? Fail : Ignore;
+    return allowedAnswer(Ax);
 }

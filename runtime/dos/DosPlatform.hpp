@@ -6,9 +6,10 @@
 
 extern "C" {
 
-// Start-up before main: refuses a version of MS-DOS below 2.10, then keeps the
-// program's 64 KB and gives the rest of its memory back.
-void dosStart();
+// Start-up once the processor, the version and the block have been accepted and
+// the data cleared: the text space between the data and the stack below Top
+// (the byte past the block, 64 KB at most), the block resized to end at Top.
+void dosStart(std::uint32_t Top);
 
 // Ends the process with Status, should main ever return.
 [[noreturn]] void dosReturn(std::uint32_t Status);

@@ -1,36 +1,45 @@
-// Text values on MS-DOS: a fixed arena inside the program's one segment, handed
-// out from the bottom up. A text that does not fit is run-time error
+// Text values on MS-DOS. A text that does not fit is run-time error
 // NoRoomForTextError, never a crash or an overwrite. The standard headers'
 // failure hooks end as run-time errors too, as the hosted builds' main does
 // with the exceptions they would throw.
 
+#include "TextSpace.hpp"
+
 #include "RunTimeError.hpp"
 
-#include <array>
-#include <bits/functexcept.h>
 #include <cstddef>
+#include <cstdint>
 #include <new>
+
+extern "C" {
+// Set by the linker after the program's data, aligned for operator new.
+extern char
+    __text_space_start[];  // NOLINT(bugprone-reserved-identifier,readability-identifier-naming)
+}
 
 namespace {
 
-// The program's own texts need a few hundred bytes; the rest is for an NO87 value.
-constexpr std::size_t TextSpaceSize = 16 * 1024;
-constexpr std::size_t Alignment = 4;
+constexpr std::size_t Alignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
 
-alignas(Alignment) std::array<char, TextSpaceSize> TextSpace;
-std::size_t Used = 0;
+char* Next = nullptr;
+char* Limit = nullptr;
 
 void* allocate(std::size_t Size) {
     const std::size_t Rounded = (Size + Alignment - 1) & ~(Alignment - 1);
-    if (Rounded < Size || Rounded > TextSpace.size() - Used) {
+    if (Rounded < Size || Limit == nullptr || Rounded > static_cast<std::size_t>(Limit - Next)) {
         kalendo::raiseRunTimeError(kalendo::NoRoomForTextError);
     }
-    void* const Block = &TextSpace[Used];
-    Used += Rounded;
+    void* const Block = Next;
+    Next += Rounded;
     return Block;
 }
 
 }  // namespace
+
+void kalendo::dos::provideTextSpace(char* End) {
+    Next = &__text_space_start[0];
+    Limit = End;
+}
 
 void* operator new(std::size_t Size) {
     return allocate(Size);
@@ -44,7 +53,16 @@ void operator delete[](void* /*Block*/) noexcept {}
 void operator delete(void* /*Block*/, std::size_t /*Size*/) noexcept {}
 void operator delete[](void* /*Block*/, std::size_t /*Size*/) noexcept {}
 
+// What the standard headers call where a hosted build would throw. The names
+// are the C++ library's own; built without exceptions, these end the run.
+// NOLINTBEGIN: the library's names
 namespace std {
+
+[[noreturn]] void __throw_bad_alloc();
+[[noreturn]] void __throw_length_error(const char* What);
+[[noreturn]] void __throw_logic_error(const char* What);
+[[noreturn]] void __throw_out_of_range(const char* What);
+[[noreturn]] void __throw_out_of_range_fmt(const char* What, ...);
 
 void __throw_bad_alloc() {
     kalendo::raiseRunTimeError(kalendo::NoRoomForTextError);
@@ -63,3 +81,4 @@ void __throw_out_of_range_fmt(const char* /*What*/, ...) {
 }
 
 }  // namespace std
+// NOLINTEND

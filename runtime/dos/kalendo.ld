@@ -1,5 +1,7 @@
 /* KALENDO.COM: one flat image loaded at offset 100h of its segment, code,
-   constants and data in that order; the zeroed data follows, outside the file. */
+   constants and data in that order; the zeroed data follows, outside the file,
+   then the text space, then the stack at the top of the block. A section
+   placed nowhere here is an error of the link (--orphan-handling=error). */
 OUTPUT_FORMAT(binary)
 ENTRY(_start)
 SECTIONS
@@ -15,10 +17,21 @@ SECTIONS
         *(.bss .bss.*) *(COMMON)
         __bss_end = .;
     }
-    /DISCARD/ : { *(.comment) *(.note .note.*) *(.eh_frame .eh_frame_hdr) *(.fini_array*) *(.dtors*) }
+    /DISCARD/ : {
+        *(.comment) *(.note .note.*) *(.eh_frame .eh_frame_hdr) *(.fini_array*) *(.dtors*)
+        *(.symtab) *(.strtab) *(.shstrtab) *(.debug*) *(.group)
+    }
 }
-/* Nothing may need running before main, and the image stays below 32 KiB with
-   room left above its data for the stack. */
+/* The text space starts after the data, aligned as operator new hands it out;
+   the stack keeps __stack_reserve bytes below the top of the block (a run
+   needs about a kilobyte of them). Start-up refuses a block that cannot hold
+   the data, the stack and __text_space_minimum bytes of text space. */
+__text_space_start = ALIGN(__bss_end, 16);
+__stack_reserve = 0x1000;
+__text_space_minimum = 0x400;
+__memory_needed = __text_space_start + __text_space_minimum + __stack_reserve;
+
+/* Nothing may need running before main, and the image stays below 32 KiB. */
 ASSERT(SIZEOF(.init_array) == 0, "a global object needs a constructor")
 ASSERT(__image_end - 0x100 < 32768, "the image is 32 KiB or more")
-ASSERT(__bss_end < 0xC000, "no room is left for the stack")
+ASSERT(__memory_needed <= 0x10000, "the data, a stack and the text space do not fit 64 KB")

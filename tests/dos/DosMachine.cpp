@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 #include <unicorn/unicorn.h>
 
 namespace kalendo::testing::dos {
@@ -281,10 +282,16 @@ private:
         static_cast<Machine*>(User)->watchInstruction();
     }
 
+    // The emulator runs the instruction at CS:IP after this; it cannot be
+    // skipped here, but registers set here are the ones it sees.
     void watchInstruction() {
         ++Result.Instructions;
         const std::uint16_t Segment = reg16(UC_X86_REG_CS);
         const std::uint16_t Offset = reg16(UC_X86_REG_IP);
+        if (PushedFlagsAt) {
+            showEarlyProcessorFlags(*PushedFlagsAt);
+            PushedFlagsAt.reset();
+        }
         if (Segment == SystemSegment) {
             return;
         }
@@ -296,8 +303,10 @@ private:
         if (Setup.Cpu != Processor::I80386) {
             checkEarlyProcessor(Code, Offset);
         }
-        if (isDivision(Code) && DivisionsSeen++ == Setup.DivideErrorAt) {
-            raiseDivideError(Segment, Offset);
+        if (const auto Width = divisionWidth(Code)) {
+            if (DivisionsSeen++ == Setup.DivideErrorAt) {
+                makeDivisionFail(*Width, Code);
+            }
         }
     }
 
@@ -324,7 +333,8 @@ private:
     }
 
     // On an 8086 bits 12 to 15 of the FLAGS that PUSHF stores are always set, on
-    // an 80286 in real mode always clear; the program tells them apart so.
+    // an 80286 in real mode always clear; the program tells them apart so. The
+    // word PUSHF stored is changed before the next instruction runs.
     void checkEarlyProcessor(const std::array<std::uint8_t, 8>& Code, std::uint16_t Offset) {
         if (!is8086Instruction(Code) && Result.Only8086Instructions) {
             Result.Only8086Instructions = false;
@@ -334,28 +344,61 @@ private:
             problem(Text);
         }
         if (Code[0] == 0x9C) {
-            auto Flags = static_cast<std::uint16_t>(reg(UC_X86_REG_EFLAGS));
-            Flags = Setup.Cpu == Processor::I8086 ? static_cast<std::uint16_t>(Flags | 0xF000)
-                                                  : static_cast<std::uint16_t>(Flags & 0x0FFF);
-            push(Flags);
-            setReg(UC_X86_REG_IP, static_cast<std::uint16_t>(Offset + 1));
+            PushedFlagsAt =
+                linear(reg16(UC_X86_REG_SS), static_cast<std::uint16_t>(reg16(UC_X86_REG_SP) - 2));
         }
     }
 
-    static bool isDivision(const std::array<std::uint8_t, 8>& Code) {
+    void showEarlyProcessorFlags(std::uint32_t At) {
+        const std::uint16_t Flags = wordAt(At);
+        putWord(At, Setup.Cpu == Processor::I8086 ? static_cast<std::uint16_t>(Flags | 0xF000)
+                                                  : static_cast<std::uint16_t>(Flags & 0x0FFF));
+    }
+
+    // DIV or IDIV: the width of its operand in bytes and whether it is signed;
+    // none for any other instruction.
+    struct Division {
+        int Bytes;
+        bool Signed;
+    };
+    static std::optional<Division> divisionWidth(const std::array<std::uint8_t, 8>& Code) {
         std::size_t At = 0;
+        bool Wide = false;
         while (At < Code.size() - 1 &&
                std::string_view("\x26\x2E\x36\x3E\x64\x65\x66\x67\xF0\xF2\xF3")
                        .find(static_cast<char>(Code[At])) != std::string_view::npos) {
+            Wide = Wide || Code[At] == 0x66;
             ++At;
         }
         const unsigned Operation = (Code[At + 1] >> 3U) & 7U;
-        return (Code[At] == 0xF6 || Code[At] == 0xF7) && (Operation == 6 || Operation == 7);
+        if ((Code[At] != 0xF6 && Code[At] != 0xF7) || (Operation != 6 && Operation != 7)) {
+            return std::nullopt;
+        }
+        return Division{Code[At] == 0xF6 ? 1 : (Wide ? 4 : 2), Operation == 7};
+    }
+
+    // The dividend set so that the quotient fits no register, whatever the
+    // divisor: the processor raises the divide error at this very division.
+    void makeDivisionFail(Division Kind, const std::array<std::uint8_t, 8>& /*Code*/) {
+        Result.DivideErrorOffset = reg16(UC_X86_REG_IP);
+        const std::uint32_t Low = Kind.Signed ? 0xFFFFFFFFU : reg(UC_X86_REG_EAX);
+        switch (Kind.Bytes) {
+        case 1:
+            setReg(UC_X86_REG_AX, Kind.Signed ? 0x7FFF : 0xFFFF);
+            break;
+        case 2:
+            setReg(UC_X86_REG_DX, Kind.Signed ? 0x7FFF : 0xFFFF);
+            setReg(UC_X86_REG_AX, Low & 0xFFFFU);
+            break;
+        default:
+            setReg(UC_X86_REG_EDX, Kind.Signed ? 0x7FFFFFFFU : 0xFFFFFFFFU);
+            setReg(UC_X86_REG_EAX, Low);
+            break;
+        }
     }
 
     // As the processor raises it: FLAGS, CS and the IP of the division pushed.
     void raiseDivideError(std::uint16_t Segment, std::uint16_t Offset) {
-        Result.DivideErrorOffset = Offset;
         if (isSystemHandler(DivideErrorVector)) {
             end(Ending::DivideOverflow, 0);
             return;
@@ -400,7 +443,7 @@ private:
             }
             break;
         case DivideErrorVector:
-            // A division that really failed: the IP is that of the division.
+            // A division that failed: the IP is that of the division.
             raiseDivideError(reg16(UC_X86_REG_CS), reg16(UC_X86_REG_IP));
             return;
         default:
@@ -814,6 +857,7 @@ private:
     bool BreakDuringWrite = false;
     std::size_t WritesSeen = 0;
     std::size_t DivisionsSeen = 0;
+    std::optional<std::uint32_t> PushedFlagsAt;  // where the last PUSHF stored FLAGS
     std::uint64_t LastWriteAt = 0;
 };
 
