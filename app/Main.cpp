@@ -1,7 +1,6 @@
 // KALENDO: the day of the week for a date typed as mm?dd?yyyy.
 
 #include "MainRoutine.hpp"
-#include "Platform.hpp"
 #include "ProcessLifecycle.hpp"
 #include "RunTimeError.hpp"
 
@@ -10,8 +9,8 @@
 namespace {
 
 void runProgram(int ArgumentCount, char** Arguments) {
-    kalendo::startProgram();
-    kalendo::answerQuery(kalendo::platform::commandTail(ArgumentCount, Arguments));
+    kalendo::startProgram(ArgumentCount, Arguments);
+    kalendo::answerQuery(kalendo::commandTail());
 }
 
 }  // namespace

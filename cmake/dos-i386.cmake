@@ -2,7 +2,7 @@
 # in 16-bit real-mode code for an 80386 or later. g++ generates the code with
 # no floating-point unit (the arithmetic is done in integers, so the answers
 # are the same with or without a coprocessor) and GNU ld links it by
-# runtime/dos/kalendo.ld. Needs Debian's g++-multilib for the 32-bit headers.
+# platform/dos/freestanding/kalendo.ld. Needs Debian's g++-multilib for the 32-bit headers.
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR i386)
 set(KALENDO_DOS ON)
@@ -25,4 +25,4 @@ set(CMAKE_CXX_FLAGS_INIT
 set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Os")
 set(CMAKE_ASM_FLAGS_INIT "-m16")
 set(CMAKE_CXX_LINK_EXECUTABLE
-    "<CMAKE_LINKER> -m elf_i386 --gc-sections --orphan-handling=error -T ${CMAKE_CURRENT_LIST_DIR}/../runtime/dos/kalendo.ld -Map=<TARGET>.map -o <TARGET> <OBJECTS> --start-group <LINK_LIBRARIES> --end-group")
+    "<CMAKE_LINKER> -m elf_i386 --gc-sections --orphan-handling=error -T ${CMAKE_CURRENT_LIST_DIR}/../platform/dos/freestanding/kalendo.ld -Map=<TARGET>.map -o <TARGET> <OBJECTS> --start-group <LINK_LIBRARIES> --end-group")

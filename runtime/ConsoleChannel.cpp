@@ -3,7 +3,6 @@
 #include "ConsoleChannel.hpp"
 
 #include "AsciiCase.hpp"
-#include "Platform.hpp"
 #include "RunTimeError.hpp"
 
 #include <algorithm>
@@ -14,7 +13,6 @@ namespace {
 
 constexpr std::size_t DeviceNameLength = 4;
 constexpr char DeviceMark = ':';
-constexpr std::uint8_t UnlimitedWidth = 255;
 constexpr std::uint16_t HighestChannelNumber = 255;
 
 std::array<ConsoleChannel, ChannelTableSize> ChannelTable{};
@@ -75,16 +73,13 @@ void ConsoleChannel::open(std::string_view Name, std::int16_t Number, std::int16
     if (Free == ChannelTable.end()) {
         raiseRunTimeError(NoRoomForChannelError);
     }
-    *Free = {static_cast<std::uint8_t>(Number), OpenMode::Output, Device, UnlimitedWidth};
+    *Free = {static_cast<std::uint8_t>(Number), Device};
 }
 
 void ConsoleChannel::writeLine(std::int16_t Number, std::string_view Text) {
     const ConsoleChannel* Channel = isChannelNumber(Number) ? findOpen(Number) : nullptr;
     if (Channel == nullptr) {
         raiseRunTimeError(BadChannelNumberError);
-    }
-    if (Channel->Mode != OpenMode::Output) {
-        raiseRunTimeError(BadChannelModeError);
     }
     writeStandardOutput(Text, LineEnd);
 }
@@ -101,9 +96,20 @@ void ConsoleChannel::close(std::initializer_list<std::int16_t> Numbers) {
     }
 }
 
+platform::WriteOutcome writeJoined(std::string_view First, std::string_view Second) {
+    constexpr auto Output = platform::StandardStream::Output;
+    if (First.size() + Second.size() > LineBufferSize) {
+        const platform::WriteOutcome Outcome = platform::writeBytes(Output, First);
+        return Outcome != platform::Written ? Outcome : platform::writeBytes(Output, Second);
+    }
+    std::array<char, LineBufferSize> Line;  // scratch space, filled before it is read
+    char* const End = std::copy(First.begin(), First.end(), Line.data());
+    std::copy(Second.begin(), Second.end(), End);
+    return platform::writeBytes(Output, {Line.data(), First.size() + Second.size()});
+}
+
 void writeStandardOutput(std::string_view Text, std::string_view Ending) {
-    const platform::WriteOutcome Outcome =
-        platform::writePieces(platform::StandardStream::Output, Text, Ending);
+    const platform::WriteOutcome Outcome = writeJoined(Text, Ending);
     if (Outcome != platform::Written) {
         raiseRunTimeError(Outcome);
     }

@@ -2,6 +2,7 @@
 // The console output channel: every line the program writes leaves through it.
 
 #include "LineEnd.hpp"
+#include "Platform.hpp"
 
 #include <array>
 #include <cstdint>
@@ -39,12 +40,11 @@ constexpr std::int16_t DefaultRecordLength = -1;
 // How many channels can be open at once.
 constexpr std::size_t ChannelTableSize = 16;
 
-// One open channel. On the console it holds no system handle.
+// One open channel. On the console it holds no system handle, and its mode is
+// output, the only one the console serves; no line is ever broken.
 struct ConsoleChannel {
     std::uint8_t Number;  // 0 marks a free entry of the channel table
-    OpenMode Mode;
     DeviceCode Device;
-    std::uint8_t LineWidth;  // 255: no line is ever broken
 
     // Opens channel Number on the device that Name selects; raises BadChannelNumberError,
     // ChannelAlreadyOpenError, BadArgumentError, BadChannelModeError, DeviceUnavailableError
@@ -52,17 +52,23 @@ struct ConsoleChannel {
     static void open(std::string_view Name, std::int16_t Number, std::int16_t RecordLength,
                      std::int16_t Mode);
 
-    // Writes Text, then CR LF, on the open channel Number; raises BadChannelNumberError or
-    // BadChannelModeError, or what writeStandardOutput raises.
+    // Writes Text, then CR LF, on the open channel Number; raises BadChannelNumberError,
+    // or what writeStandardOutput raises.
     static void writeLine(std::int16_t Number, std::string_view Text);
 
     // Closes the listed channels, passing over any not open; an empty list closes all.
     static void close(std::initializer_list<std::int16_t> Numbers);
 };
 
-// Hands Text, then Ending, to standard output as one write; raises the run-time error
-// that the system's refusal names: DiskFullError for a full disk, DeviceFailureError
-// for most others.
+// A line up to this long is handed to the system in one write.
+constexpr std::size_t LineBufferSize = 512;
+
+// Hands First, then Second, to standard output: in one write where together they
+// fit the line buffer, else in two. Returns what the system answered.
+platform::WriteOutcome writeJoined(std::string_view First, std::string_view Second);
+
+// As writeJoined, and raises the run-time error that the system's refusal names:
+// DiskFullError for a full disk, DeviceFailureError for most others.
 void writeStandardOutput(std::string_view Text, std::string_view Ending);
 
 }  // namespace kalendo

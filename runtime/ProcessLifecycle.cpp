@@ -21,6 +21,10 @@ constexpr std::uint8_t RunTimeErrorExitCode = 255;
 bool InputIsConsole = false;
 bool OutputIsConsole = false;
 
+// The process arguments, where the command tail is on most systems.
+int TailArgumentCount = 0;
+char** TailArguments = nullptr;
+
 // The NO87 entry once told the program to leave the coprocessor alone; its value
 // is still echoed, as the first line of the run, because scripts have always
 // seen it there. Its leading blanks are left out, and nothing is written when
@@ -41,10 +45,9 @@ void echoFloatingPointEntry() {
     ConsoleChannel::close({});
     if (ErrorPending && InputIsConsole && OutputIsConsole) {
         // A prompt that cannot be shown is not waited on.
-        if (platform::writePieces(platform::StandardStream::Output, LineEnd, KeyPrompt) ==
-            platform::Written) {
+        if (writeJoined(LineEnd, KeyPrompt) == platform::Written) {
             platform::waitForKey();
-            platform::writePieces(platform::StandardStream::Output, LineEnd, {});
+            (void)writeJoined(LineEnd, {});
         }
     }
     platform::exitProcess(ExitCode);
@@ -54,11 +57,17 @@ void echoFloatingPointEntry() {
 
 // Ctrl-C is ignored and the console noted before the first byte is written, so
 // that no write can be interrupted and an error in the echo still prompts.
-void startProgram() {
+void startProgram(int ArgumentCount, char** Arguments) {
+    TailArgumentCount = ArgumentCount;
+    TailArguments = Arguments;
     platform::takeOverInterrupts();
     OutputIsConsole = platform::isConsole(platform::StandardStream::Output);
     InputIsConsole = platform::isConsole(platform::StandardStream::Input);
     echoFloatingPointEntry();
+}
+
+CommandTail commandTail() {
+    return platform::commandTail(TailArgumentCount, TailArguments);
 }
 
 void endProgram() {

@@ -1,10 +1,17 @@
 #pragma once
 // Start and end of the process: the frame around the program's single pass.
 
+#include "CommandTail.hpp"
+
 namespace kalendo {
 
-// Takes over what the run needs from the system, before the program's first step.
-void startProgram();
+// Takes over what the run needs from the system, before the program's first
+// step, and notes where the command tail is: in the process arguments, or
+// wherever else the system keeps it.
+void startProgram(int ArgumentCount, char** Arguments);
+
+// The bytes typed after the program's name, read when the program asks for them.
+CommandTail commandTail();
 
 // Closes what is open and ends the run with exit status 0; never returns.
 [[noreturn]] void endProgram();

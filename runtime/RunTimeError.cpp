@@ -11,10 +11,14 @@ void reportRunTimeError(RunTimeErrorCode Code, ErrorLocation Location) {
     std::array<char, ErrorReportCapacity> Buffer{};
     const std::string_view Report = formatRunTimeErrorReport(Code, Location, Buffer);
     // Where standard output refuses the report, standard error still shows it.
-    if (platform::writePieces(platform::StandardStream::Output, Report, {}) != platform::Written) {
-        platform::writePieces(platform::StandardStream::Error, Report, {});
+    if (platform::writeBytes(platform::StandardStream::Output, Report) != platform::Written) {
+        (void)platform::writeBytes(platform::StandardStream::Error, Report);
     }
     endAfterRunTimeError();
+}
+
+void platform::reportSystemFault(RunTimeErrorCode Code, ErrorLocation Location) {
+    reportRunTimeError(Code, Location);
 }
 
 // Kept out of line, so that its return address is its caller's.

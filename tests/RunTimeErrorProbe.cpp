@@ -3,7 +3,6 @@
 // line on the console channel. Built for every platform the program runs on.
 
 #include "ConsoleChannel.hpp"
-#include "Platform.hpp"
 #include "ProcessLifecycle.hpp"
 #include "RunTimeError.hpp"
 
@@ -37,8 +36,8 @@ kalendo::RunTimeErrorCode codeOf(const std::string& Word) {
 
 int main(int ArgumentCount, char** Arguments) {
     using namespace kalendo;
-    startProgram();
-    TailReader Bytes(platform::commandTail(ArgumentCount, Arguments));
+    startProgram(ArgumentCount, Arguments);
+    TailReader Bytes(commandTail());
     const RunTimeErrorCode Code = codeOf(nextWord(Bytes));
     ConsoleChannel::open("cons:", 1, DefaultRecordLength,
                          static_cast<std::int16_t>(OpenMode::Output));

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     setFloatingPointEntry(Entry);
     capturedOutput().clear();
     try {
-        kalendo::startProgram();
+        kalendo::startProgram(0, nullptr);
         kalendo::answerQuery(TextTail(Tail).tail());
     } catch (const ProcessEnded& Ended) {
         std::fprintf(stderr, "run-time error, status %d: %s\n", Ended.Status,

@@ -42,9 +42,9 @@ bool isConsole(StandardStream) {
     return false;
 }
 
-WriteOutcome writePieces(StandardStream Stream, std::string_view First, std::string_view Second) {
+WriteOutcome writeBytes(StandardStream Stream, std::string_view Bytes) {
     std::string& Target = Stream == StandardStream::Error ? testing::Errors : testing::Output;
-    Target.append(First).append(Second);
+    Target.append(Bytes);
     return Written;
 }
 

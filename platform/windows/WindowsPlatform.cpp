@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <string>
 #include <windows.h>
 
 // Set by the linker at the first byte of the executable's image.
@@ -24,16 +23,10 @@ namespace {
 // The command line after the program's name: the one piece of its tail.
 const char* TailPiece = nullptr;
 
-// Keys typed before the prompt could be read are thrown away after this pause.
-constexpr DWORD KeyPauseMilliseconds = 50;
-
 // Keys that put nothing in the keyboard buffer at the DOS prompt: pressed alone,
 // they do not answer the key prompt.
 constexpr std::array<WORD, 8> SilentKeys{VK_SHIFT,   VK_CONTROL, VK_MENU, VK_CAPITAL,
                                          VK_NUMLOCK, VK_SCROLL,  VK_LWIN, VK_RWIN};
-
-// A line up to this long is gathered on the stack and written with one call.
-constexpr std::size_t GatherCapacity = 512;
 
 HANDLE handleOf(StandardStream Stream) {
     switch (Stream) {
@@ -137,14 +130,8 @@ bool isConsole(StandardStream Stream) {
     return GetConsoleMode(handleOf(Stream), &Mode) != 0;
 }
 
-WriteOutcome writePieces(StandardStream Stream, std::string_view First, std::string_view Second) {
-    std::array<char, GatherCapacity> Small;  // scratch space, filled before it is read
-    std::string Large;
-    const std::size_t Total = First.size() + Second.size();
-    char* const Gathered =
-        Total <= Small.size() ? Small.data() : (Large.resize(Total), Large.data());
-    std::copy(Second.begin(), Second.end(), std::copy(First.begin(), First.end(), Gathered));
-    return writeAll(handleOf(Stream), Gathered, Total);
+WriteOutcome writeBytes(StandardStream Stream, std::string_view Bytes) {
+    return writeAll(handleOf(Stream), Bytes.data(), Bytes.size());
 }
 
 void waitForKey() {
@@ -156,7 +143,7 @@ void waitForKey() {
     // One key, unechoed, with Ctrl-C read as a key.
     SetConsoleMode(Input, Saved & ~static_cast<DWORD>(ENABLE_ECHO_INPUT | ENABLE_LINE_INPUT |
                                                       ENABLE_PROCESSED_INPUT));
-    Sleep(KeyPauseMilliseconds);
+    Sleep(static_cast<DWORD>(KeyPauseMilliseconds));
     FlushConsoleInputBuffer(Input);
     for (;;) {
         INPUT_RECORD Record{};

@@ -6,7 +6,6 @@
 #include "Platform.hpp"
 #include "TextSpace.hpp"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -37,10 +36,8 @@ constexpr std::uint16_t CharacterDevice = 0x80;  // device information bits
 constexpr std::uint16_t ConsoleInput = 0x01;
 constexpr std::uint16_t ConsoleOutput = 0x02;
 
-// A line up to this long is gathered and handed over with a single call.
-constexpr std::size_t GatherCapacity = 512;
-
-// Keys typed before the prompt could be read are thrown away after this countdown.
+// The key pause, counted out, with no clock to wait on: a fixed busy countdown
+// whose length depends on the processor.
 constexpr std::uint32_t KeyPauseSteps = 200UL * 1000UL;
 
 // The environment holds at most 32 KB.
@@ -204,18 +201,9 @@ bool isConsole(StandardStream Stream) {
            (Information & (ConsoleInput | ConsoleOutput)) != 0;
 }
 
-// One call a line where the line fits the gathering buffer; only a long NO87
-// value needs two.
-WriteOutcome writePieces(StandardStream Stream, std::string_view First, std::string_view Second) {
-    const auto Handle = static_cast<std::uint16_t>(Stream);
-    if (First.size() + Second.size() > GatherCapacity) {
-        const WriteOutcome Outcome = writeOnce(Handle, First);
-        return Outcome != Written ? Outcome : writeOnce(Handle, Second);
-    }
-    std::array<char, GatherCapacity> Buffer;  // scratch space, filled before it is read
-    char* const End = std::copy(First.begin(), First.end(), Buffer.data());
-    std::copy(Second.begin(), Second.end(), End);
-    return writeOnce(Handle, {Buffer.data(), First.size() + Second.size()});
+// A text of this program never reaches 64 KB: its segment holds them all.
+WriteOutcome writeBytes(StandardStream Stream, std::string_view Bytes) {
+    return writeOnce(static_cast<std::uint16_t>(Stream), Bytes);
 }
 
 void waitForKey() {
@@ -260,8 +248,14 @@ void dosReturn(std::uint32_t Status) {
 }
 
 void divideErrorTrap(std::uint32_t Segment, std::uint32_t Offset) {
-    reportRunTimeError(DivisionByZeroError,
-                       {static_cast<std::uint16_t>(Segment), static_cast<std::uint16_t>(Offset)});
+    platform::reportSystemFault(DivisionByZeroError, {static_cast<std::uint16_t>(Segment),
+                                                      static_cast<std::uint16_t>(Offset)});
+}
+
+// What the text space calls when it cannot serve, at the place of its caller.
+void kalendo::dos::textSpaceFailed(bool Exhausted, const void* Caller) {
+    platform::reportSystemFault(Exhausted ? NoRoomForTextError : InternalFailure,
+                                platform::codeLocation(Caller));
 }
 
 namespace {

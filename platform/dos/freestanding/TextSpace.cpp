@@ -1,11 +1,9 @@
-// Text values on MS-DOS. A text that does not fit is run-time error
-// NoRoomForTextError, never a crash or an overwrite. The standard headers'
-// failure hooks end as run-time errors too, as the hosted builds' main does
+// Text values on MS-DOS. A text that does not fit ends the program as the
+// program above says (a run-time error), never as a crash or an overwrite. The
+// standard headers' failure hooks end it too, as the hosted builds' main does
 // with the exceptions they would throw.
 
 #include "TextSpace.hpp"
-
-#include "RunTimeError.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +25,7 @@ char* Limit = nullptr;
 void* allocate(std::size_t Size) {
     const std::size_t Rounded = (Size + Alignment - 1) & ~(Alignment - 1);
     if (Rounded < Size || Limit == nullptr || Rounded > static_cast<std::size_t>(Limit - Next)) {
-        kalendo::raiseRunTimeError(kalendo::NoRoomForTextError);
+        kalendo::dos::textSpaceFailed(true, __builtin_return_address(0));
     }
     void* const Block = Next;
     Next += Rounded;
@@ -65,19 +63,19 @@ namespace std {
 [[noreturn]] void __throw_out_of_range_fmt(const char* What, ...);
 
 void __throw_bad_alloc() {
-    kalendo::raiseRunTimeError(kalendo::NoRoomForTextError);
+    kalendo::dos::textSpaceFailed(true, __builtin_return_address(0));
 }
 void __throw_length_error(const char* /*What*/) {
-    kalendo::raiseRunTimeError(kalendo::InternalFailure);
+    kalendo::dos::textSpaceFailed(false, __builtin_return_address(0));
 }
 void __throw_logic_error(const char* /*What*/) {
-    kalendo::raiseRunTimeError(kalendo::InternalFailure);
+    kalendo::dos::textSpaceFailed(false, __builtin_return_address(0));
 }
 void __throw_out_of_range(const char* /*What*/) {
-    kalendo::raiseRunTimeError(kalendo::InternalFailure);
+    kalendo::dos::textSpaceFailed(false, __builtin_return_address(0));
 }
 void __throw_out_of_range_fmt(const char* /*What*/, ...) {
-    kalendo::raiseRunTimeError(kalendo::InternalFailure);
+    kalendo::dos::textSpaceFailed(false, __builtin_return_address(0));
 }
 
 }  // namespace std

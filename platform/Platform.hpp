@@ -1,0 +1,62 @@
+#pragma once
+// The operating system beneath the run-time services: everything they ask of
+// it. Each platform (posix/, windows/, dos/) has its own implementation, chosen
+// when the program is linked.
+
+#include "CommandTail.hpp"
+#include "RunTimeErrorCode.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace kalendo::platform {
+
+enum class StandardStream : std::uint8_t { Input = 0, Output = 1, Error = 2 };
+
+// What a write ends with: Written, or the run-time error that its refusal raises.
+using WriteOutcome = RunTimeErrorCode;
+constexpr WriteOutcome Written = 0;
+
+// Keys typed before the key prompt could be read are thrown away after this
+// pause; MS-DOS, which has no clock to wait on, counts it out instead.
+constexpr unsigned KeyPauseMilliseconds = 50;
+
+// The bytes typed after the program's name, from the process arguments or from
+// wherever else the system keeps them.
+CommandTail commandTail(int ArgumentCount, char** Arguments);
+
+// The rest of the first environment entry that begins with Prefix, if any.
+std::optional<std::string_view> environmentValue(std::string_view Prefix);
+
+// Makes the interrupt keys (Ctrl-C, Ctrl-Break) do nothing for the rest of the
+// run and, where the system has them, turns processor traps and failing devices
+// into run-time errors.
+void takeOverInterrupts();
+
+// True when Stream is an interactive terminal.
+bool isConsole(StandardStream Stream);
+
+// Hands every byte of Bytes to Stream, in one system call where the system
+// takes them at once; returns once all are out or the system refused them.
+WriteOutcome writeBytes(StandardStream Stream, std::string_view Bytes);
+
+// Waits KeyPauseMilliseconds, discards pending keys, reads one key without echo
+// and discards pending keys again; the terminal is left as it was found, on
+// every path.
+void waitForKey();
+
+// Ends the process with Status and never returns: on MS-DOS at once, with what
+// start-up took over put back; elsewhere through the C library's exit, which
+// has nothing of the program's left to flush, since it keeps no buffer.
+[[noreturn]] void exitProcess(int Status);
+
+// The place in the program's code that CodeAddress names, as the report shows it.
+ErrorLocation codeLocation(const void* CodeAddress);
+
+// Defined by the run-time services, for the platform beneath them: a fault of
+// the system (a processor trap, exhausted memory) ends the program as run-time
+// error Code at Location.
+[[noreturn]] void reportSystemFault(RunTimeErrorCode Code, ErrorLocation Location);
+
+}  // namespace kalendo::platform

@@ -1,0 +1,15 @@
+#pragma once
+// Text values on MS-DOS: the memory of the block between the program's data and
+// its stack, handed out from the bottom up by operator new.
+
+namespace kalendo::dos {
+
+// The text space ends at End (the first byte it may not use); it starts after
+// the program's data.
+void provideTextSpace(char* End);
+
+// Defined by the program above: the text space cannot serve Caller, because it
+// is exhausted, or because the C++ library met a failure it would have thrown.
+[[noreturn]] void textSpaceFailed(bool Exhausted, const void* Caller);
+
+}  // namespace kalendo::dos
