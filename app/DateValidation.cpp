@@ -14,8 +14,8 @@ constexpr WorkingValue FirstMonth = 1;
 constexpr WorkingValue LastMonth = 12;
 constexpr WorkingValue FirstDay = 1;
 constexpr WorkingValue LongestMonth = 31;
-// The help screen says 0001, but the year 0 has always been accepted, and its
-// answers are kept.
+// The help screen says 0001, but the year 0 has always been accepted: its days
+// run on into the year 1 without a break, the day count floored below zero.
 constexpr WorkingValue FirstYear = 0;
 constexpr WorkingValue LastYear = 9999;
 

@@ -12,22 +12,7 @@ constexpr WorkingValue DaysPerYear = 365;
 constexpr WorkingValue LeapDayMonth = 2;  // February holds the leap day
 constexpr std::int32_t DaysPerWeek = 7;
 
-// A truncated quotient is one too high when the remainder goes against the divisor.
-bool needsFloorStep(std::int32_t Remainder, std::int32_t Divisor) {
-    return Remainder != 0 && (Remainder < 0) != (Divisor < 0);
-}
-
 }  // namespace
-
-std::int32_t floorQuotient(std::int32_t Dividend, std::int32_t Divisor) {
-    const std::int32_t Quotient = int32Quotient(Dividend, Divisor);
-    return needsFloorStep(int32Remainder(Dividend, Divisor), Divisor) ? Quotient - 1 : Quotient;
-}
-
-std::int32_t floorRemainder(std::int32_t Dividend, std::int32_t Divisor) {
-    const std::int32_t Remainder = int32Remainder(Dividend, Divisor);
-    return needsFloorStep(Remainder, Divisor) ? Remainder + Divisor : Remainder;
-}
 
 void countDays(ProgramValues& Values) {
     const DateFields& Fields = Values.Fields;

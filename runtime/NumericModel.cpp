@@ -40,6 +40,11 @@ Intermediate checked(Intermediate Result, Intermediate Left, Intermediate Right)
     return Result;
 }
 
+// A truncated quotient is one too high when the remainder goes against the divisor.
+bool needsFloorStep(std::int32_t Remainder, std::int32_t Divisor) {
+    return Remainder != 0 && (Remainder < 0) != (Divisor < 0);
+}
+
 }  // namespace
 
 WorkingValue roundToSingle(Intermediate Value) {
@@ -71,6 +76,16 @@ std::int32_t int32Remainder(std::int32_t Dividend, std::int32_t Divisor) {
     return withSign(magnitudeOf(Dividend) % magnitudeOf(Divisor), Dividend < 0);
 }
 
+std::int32_t floorQuotient(std::int32_t Dividend, std::int32_t Divisor) {
+    const std::int32_t Quotient = int32Quotient(Dividend, Divisor);
+    return needsFloorStep(int32Remainder(Dividend, Divisor), Divisor) ? Quotient - 1 : Quotient;
+}
+
+std::int32_t floorRemainder(std::int32_t Dividend, std::int32_t Divisor) {
+    const std::int32_t Remainder = int32Remainder(Dividend, Divisor);
+    return needsFloorStep(Remainder, Divisor) ? Remainder + Divisor : Remainder;
+}
+
 Intermediate addValues(Intermediate Left, Intermediate Right) {
     return checked(Left + Right, Left, Right);
 }
@@ -85,10 +100,6 @@ Intermediate multiplyValues(Intermediate Left, Intermediate Right) {
 
 WorkingValue truthAnd(WorkingValue Left, WorkingValue Right) {
     return roundToSingle(toInt32Rounded(Left) & toInt32Rounded(Right));
-}
-
-WorkingValue truthNot(WorkingValue Value) {
-    return roundToSingle(~toInt32Rounded(Value));
 }
 
 }  // namespace kalendo

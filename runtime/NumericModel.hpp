@@ -48,6 +48,13 @@ std::int32_t int32Quotient(std::int32_t Dividend, std::int32_t Divisor);
 // Remainder with the sign of the dividend; raises DivisionByZeroError for a zero divisor.
 std::int32_t int32Remainder(std::int32_t Dividend, std::int32_t Divisor);
 
+// Quotient rounded toward minus infinity; raises DivisionByZeroError for a zero divisor.
+std::int32_t floorQuotient(std::int32_t Dividend, std::int32_t Divisor);
+
+// Remainder with the sign of the divisor, so that a weekday index is never
+// negative; raises DivisionByZeroError for a zero divisor.
+std::int32_t floorRemainder(std::int32_t Dividend, std::int32_t Divisor);
+
 // Arithmetic on intermediates; each raises OverflowError on overflow or an invalid operation.
 Intermediate addValues(Intermediate Left, Intermediate Right);
 Intermediate subtractValues(Intermediate Left, Intermediate Right);
@@ -60,7 +67,6 @@ constexpr WorkingValue truthOf(bool Condition) {
 
 // Truth values combined through their 32-bit forms.
 WorkingValue truthAnd(WorkingValue Left, WorkingValue Right);
-WorkingValue truthNot(WorkingValue Value);
 
 // A truth value is tested by comparing it with 0.
 constexpr bool isTrue(WorkingValue Value) {

@@ -20,8 +20,9 @@ constexpr bool isDigit(char Byte) {
     return Byte >= '0' && Byte <= '9';
 }
 
-}  // namespace
-
+// Reads skip bytes, one optional sign and decimal digits from the start of
+// Text; a magnitude above Limit (or Limit + 1 under a minus sign) or past 32
+// bits raises OverflowError. Returns the signed whole number, exact.
 double scanWholeNumber(std::string_view Text, std::uint32_t Limit) {
     std::size_t At = 0;
     while (At < Text.size() && isSkipped(Text[At])) {
@@ -46,6 +47,8 @@ double scanWholeNumber(std::string_view Text, std::uint32_t Limit) {
     const std::int64_t Signed = Negative ? -std::int64_t{Magnitude} : std::int64_t{Magnitude};
     return static_cast<double>(Signed);
 }
+
+}  // namespace
 
 double textToNumber(std::string_view Text) {
     return scanWholeNumber(Text, LargestPositive);

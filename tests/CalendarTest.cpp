@@ -105,15 +105,5 @@ TEST(Calendar, EveryImpossibleDayIsRefused) {
     }
 }
 
-TEST(Calendar, FloorDivisionKeepsTheYearZeroInStep) {
-    EXPECT_EQ(floorQuotient(-1, 4), -1);
-    EXPECT_EQ(floorQuotient(7, 4), 1);
-    EXPECT_EQ(floorQuotient(-8, 4), -2);
-    EXPECT_EQ(floorRemainder(-365, 7), 6);
-    EXPECT_EQ(floorRemainder(-364, 7), 0);
-    EXPECT_EQ(floorRemainder(13, 7), 6);
-    EXPECT_EQ(floorRemainder(13, -7), -1);
-}
-
 }  // namespace
 }  // namespace kalendo::testing

@@ -140,15 +140,25 @@ TEST(Arithmetic, OverflowAndInvalidOperationsAreError6) {
     expectError([] { multiplyValues(INFINITY, 0); }, Overflow);
 }
 
+// Floored, so that the day count of the year 0 stays in step with the weekdays.
+TEST(IntegerDivision, FlooredQuotientAndRemainder) {
+    EXPECT_EQ(floorQuotient(-1, 4), -1);
+    EXPECT_EQ(floorQuotient(7, 4), 1);
+    EXPECT_EQ(floorQuotient(-8, 4), -2);
+    EXPECT_EQ(floorRemainder(-365, 7), 6);
+    EXPECT_EQ(floorRemainder(-364, 7), 0);
+    EXPECT_EQ(floorRemainder(13, 7), 6);
+    EXPECT_EQ(floorRemainder(13, -7), -1);
+    expectError([] { floorQuotient(1, 0); }, DivisionByZero);
+    expectError([] { floorRemainder(1, 0); }, DivisionByZero);
+}
+
 TEST(TruthValues, CombineThroughTheir32BitForms) {
     EXPECT_EQ(truthAnd(TrueValue, TrueValue), TrueValue);
     EXPECT_EQ(truthAnd(TrueValue, FalseValue), FalseValue);
     EXPECT_EQ(truthAnd(FalseValue, FalseValue), FalseValue);
     // Bit by bit, not as booleans: -1 AND 2 is 2, where "true and true" would be -1.
     EXPECT_EQ(truthAnd(-1.0F, 2.0F), 2.0F);
-    EXPECT_EQ(truthNot(2.0F), -3.0F);
-    EXPECT_EQ(truthNot(TrueValue), FalseValue);
-    EXPECT_EQ(truthNot(FalseValue), TrueValue);
     EXPECT_EQ(truthOf(true), TrueValue);
     EXPECT_TRUE(isTrue(TrueValue));
     EXPECT_FALSE(isTrue(FalseValue));

@@ -70,21 +70,5 @@ INSTANTIATE_TEST_SUITE_P(Limits, ScanOverflow,
                          ::testing::Values("2147483648", "-2147483649", "4294967295", "-4294967295",
                                            "4294967296", "99999999999X", " +2147483648"));
 
-// The scan stops at the digit that carries past 32 bits: a limit of the full
-// 32 bits shows the carry test alone.
-TEST(ScanWholeNumber, TakesItsLimitAsAParameter) {
-    EXPECT_EQ(scanWholeNumber("4294967295", 0xFFFFFFFF), 4294967295.0);
-    EXPECT_EQ(scanWholeNumber("-4294967295", 0xFFFFFFFF), -4294967295.0);
-    EXPECT_EQ(scanWholeNumber("99", 99), 99);
-    const RunResult Carry = runInChild([] { scanWholeNumber("4294967296", 0xFFFFFFFF); });
-    EXPECT_EQ(Carry.ExitStatus, 255);
-    const RunResult Above = runInChild([] { scanWholeNumber("100", 99); });
-    EXPECT_EQ(Above.ExitStatus, 255);
-    // Under a minus sign the limit is one more: -100 is the last magnitude read.
-    EXPECT_EQ(scanWholeNumber("-100", 99), -100);
-    const RunResult BeyondNegative = runInChild([] { scanWholeNumber("-101", 99); });
-    EXPECT_EQ(BeyondNegative.ExitStatus, 255);
-}
-
 }  // namespace
 }  // namespace kalendo::testing

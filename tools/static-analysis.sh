@@ -1,12 +1,39 @@
 #!/usr/bin/env bash
 # clang-tidy and cppcheck over the program's own code, with the repository's
-# configurations; any finding fails. Needs the compile commands of a build.
+# configurations; any finding fails. clang-tidy reads the compile commands of
+# the builds: the hosted one (argument 1, with the Windows build it makes in
+# its windows/ folder) and the MS-DOS image's (argument 2), each where present.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/default}
-sources=$(ls app/*.cpp runtime/*.cpp | grep -v WindowsPlatform)
-printf '%s\n' $sources | xargs -P "$(nproc)" -n 1 clang-tidy --quiet -p "$build" 2>/dev/null
+dos=${2:-build/dos/image}
+tidy() { xargs -P "$(nproc)" -n 1 clang-tidy --quiet "$@" 2>/dev/null; }
+
+ls app/*.cpp runtime/*.cpp platform/posix/*.cpp | grep -v StartupTexts | tidy -p "$build"
+
+# The Windows layer with the MinGW-w64 headers, those of the C++ library and
+# the system's, not the compiler's own intrinsics, which clang reads otherwise.
+if [ -f "$build/windows/compile_commands.json" ]; then
+    mapfile -t mingw < <(x86_64-w64-mingw32-g++-posix -E -x c++ - -v </dev/null 2>&1 |
+        sed -n '/#include <...> search starts here:/,/End of search list./p' |
+        grep -E 'c\+\+|^ */usr/x86_64-w64-mingw32' | sed 's/^ */--extra-arg=-isystem/')
+    ls platform/windows/*.cpp | tidy -p "$build/windows" --extra-arg=--target=x86_64-w64-mingw32 "${mingw[@]}"
+fi
+
+# The MS-DOS layer as 16-bit code, without the flags that concern only code
+# generation (clang has no -fno-tree-loop-distribute-patterns, and would then
+# refuse the long double of the standard headers).
+if [ -f "$dos/compile_commands.json" ]; then
+    commands=$(mktemp -d)
+    sed -e 's/ -fno-tree-loop-distribute-patterns//g; s/ -mno-80387//g; s/ -mlong-double-64//g' \
+        "$dos/compile_commands.json" >"$commands/compile_commands.json"
+    ls platform/dos/*.cpp platform/dos/freestanding/*.cpp runtime/StartupTexts.cpp | tidy -p "$commands"
+    rm -rf "$commands"
+fi
+
 cppcheck --enable=warning,style,performance,portability --std=c++20 --error-exitcode=1 \
-    --inline-suppr --quiet app runtime
-clang-format --dry-run --Werror app/*.[ch]pp runtime/*.[ch]pp runtime/dos/*.[ch]pp tests/*.cpp tests/support/*.[ch]pp tests/fuzz/*.cpp tools/*.cpp
+    --inline-suppr --quiet app runtime platform
+clang-format --dry-run --Werror app/*.[ch]pp runtime/*.[ch]pp platform/*.hpp platform/*/*.[ch]pp \
+    platform/dos/freestanding/*.[ch]pp tests/*.cpp tests/support/*.[ch]pp tests/dos/*.[ch]pp \
+    tests/probe/*.cpp tests/windows/*.[ch]pp tests/fuzz/*.cpp
 echo "static analysis: clean"

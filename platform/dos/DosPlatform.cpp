@@ -12,8 +12,8 @@
 
 extern "C" {
 // Set by the linker: the bytes below the top of the block kept for the stack.
-extern char
-    __stack_reserve[];  // NOLINT(bugprone-reserved-identifier,readability-identifier-naming)
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
+extern char __stack_reserve[];
 }
 
 namespace kalendo::platform {

@@ -15,7 +15,7 @@
 
 // Set by the linker at the first byte of the executable's image.
 extern "C" IMAGE_DOS_HEADER
-    __ImageBase;  // NOLINT(bugprone-reserved-identifier,readability-identifier-naming)
+    __ImageBase;  // NOLINT(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
 
 namespace kalendo::platform {
 namespace {

@@ -5,6 +5,9 @@
 
 #include "SoftFloat.hpp"
 
+#include <optional>
+#include <utility>
+
 namespace kalendo::softfloat {
 namespace {
 
@@ -173,50 +176,80 @@ Product multiplyWide(std::uint64_t Left, std::uint64_t Right) {
 
 }  // namespace
 
-DoubleBits addDouble(DoubleBits Left, DoubleBits Right) {
-    using F = Binary64;
-    if (isNaN<F>(Left) || isNaN<F>(Right)) {
-        return (isNaN<F>(Left) ? Left : Right) | F::QuietBit;
+namespace {
+
+using F64 = Binary64;
+
+// The sum when an operand is a not-a-number, an infinity or a zero; none when
+// both are finite and nonzero.
+std::optional<DoubleBits> specialSum(DoubleBits Left, DoubleBits Right) {
+    if (isNaN<F64>(Left) || isNaN<F64>(Right)) {
+        return (isNaN<F64>(Left) ? Left : Right) | F64::QuietBit;
     }
-    if (isInfinite<F>(Left)) {
-        return isInfinite<F>(Right) && Left != Right ? F::DefaultNaN : Left;
+    if (isInfinite<F64>(Left)) {
+        return isInfinite<F64>(Right) && Left != Right ? F64::DefaultNaN : Left;
     }
-    if (isInfinite<F>(Right)) {
+    if (isInfinite<F64>(Right)) {
         return Right;
     }
-    if (isZero<F>(Left) || isZero<F>(Right)) {
+    if (isZero<F64>(Left) || isZero<F64>(Right)) {
         // Two zeros sum to -0 only when both are -0.
-        return isZero<F>(Left) ? (isZero<F>(Right) ? Left & Right : Right) : Left;
+        return isZero<F64>(Left) ? (isZero<F64>(Right) ? Left & Right : Right) : Left;
     }
-    Unpacked Larger = unpack<F>(Left);
-    Unpacked Smaller = unpack<F>(Right);
-    if (Larger.Exponent < Smaller.Exponent ||
-        (Larger.Exponent == Smaller.Exponent && Larger.Significand < Smaller.Significand)) {
-        const Unpacked Swapped = Larger;
-        Larger = Smaller;
-        Smaller = Swapped;
-    }
-    std::uint64_t Significand = Larger.Significand << ExtraBits;
-    const std::uint64_t Aligned =
-        shiftRightSticky(Smaller.Significand << ExtraBits, Larger.Exponent - Smaller.Exponent);
+    return std::nullopt;
+}
+
+// Larger's exponent and significand at least Smaller's: the smaller operand
+// shifted to the larger's place, with the extra bits below and a sticky bit.
+std::uint64_t alignedTo(const Unpacked& Larger, const Unpacked& Smaller) {
+    return shiftRightSticky(Smaller.Significand << ExtraBits, Larger.Exponent - Smaller.Exponent);
+}
+
+// Operands of one sign: the sum of the magnitudes, carried one place up where
+// it overflows the significand.
+DoubleBits addMagnitudes(const Unpacked& Larger, const Unpacked& Smaller) {
+    std::uint64_t Significand = (Larger.Significand << ExtraBits) + alignedTo(Larger, Smaller);
     int Exponent = Larger.Exponent;
-    if (Larger.Negative == Smaller.Negative) {
-        Significand += Aligned;
-        if ((Significand >> (F::FractionBits + ExtraBits + 1)) != 0) {
-            Significand = shiftRightSticky(Significand, 1);
-            ++Exponent;
-        }
-    } else {
-        Significand -= Aligned;
-        if (Significand == 0) {
-            return 0;  // an exact zero difference is +0
-        }
-        while ((Significand >> (F::FractionBits + ExtraBits)) == 0 && Exponent > 1) {
-            Significand <<= 1;
-            --Exponent;
-        }
+    if ((Significand >> (F64::FractionBits + ExtraBits + 1)) != 0) {
+        Significand = shiftRightSticky(Significand, 1);
+        ++Exponent;
     }
-    return roundAndPack<F>(Larger.Negative, Exponent, Significand);
+    return roundAndPack<F64>(Larger.Negative, Exponent, Significand);
+}
+
+// Operands of opposite signs: the difference of the magnitudes, with the
+// larger's sign, moved back up to the normal place; an exact zero is +0.
+DoubleBits subtractMagnitudes(const Unpacked& Larger, const Unpacked& Smaller) {
+    std::uint64_t Significand = (Larger.Significand << ExtraBits) - alignedTo(Larger, Smaller);
+    if (Significand == 0) {
+        return 0;
+    }
+    int Exponent = Larger.Exponent;
+    while ((Significand >> (F64::FractionBits + ExtraBits)) == 0 && Exponent > 1) {
+        Significand <<= 1;
+        --Exponent;
+    }
+    return roundAndPack<F64>(Larger.Negative, Exponent, Significand);
+}
+
+bool isSmaller(const Unpacked& Left, const Unpacked& Right) {
+    return Left.Exponent < Right.Exponent ||
+           (Left.Exponent == Right.Exponent && Left.Significand < Right.Significand);
+}
+
+}  // namespace
+
+DoubleBits addDouble(DoubleBits Left, DoubleBits Right) {
+    if (const auto Special = specialSum(Left, Right)) {
+        return *Special;
+    }
+    Unpacked Larger = unpack<F64>(Left);
+    Unpacked Smaller = unpack<F64>(Right);
+    if (isSmaller(Larger, Smaller)) {
+        std::swap(Larger, Smaller);
+    }
+    return Larger.Negative == Smaller.Negative ? addMagnitudes(Larger, Smaller)
+                                               : subtractMagnitudes(Larger, Smaller);
 }
 
 DoubleBits subtractDouble(DoubleBits Left, DoubleBits Right) {
@@ -263,8 +296,8 @@ DoubleBits singleToDouble(SingleBits Value) {
         return Sign;
     }
     const Unpacked Single = normalized<Binary32>(unpack<Binary32>(Value));
-    const auto Exponent =
-        static_cast<DoubleBits>(Single.Exponent - Binary32::Bias + Binary64::Bias);
+    const int Biased = Single.Exponent - Binary32::Bias + Binary64::Bias;  // [874, 1150]
+    const auto Exponent = static_cast<DoubleBits>(Biased);
     return Sign | (Exponent << Binary64::FractionBits) |
            ((Single.Significand << Widening) & Binary64::FractionMask);
 }

@@ -11,8 +11,8 @@
 
 extern "C" {
 // Set by the linker after the program's data, aligned for operator new.
-extern char
-    __text_space_start[];  // NOLINT(bugprone-reserved-identifier,readability-identifier-naming)
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
+extern char __text_space_start[];
 }
 
 namespace {
