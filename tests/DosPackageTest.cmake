@@ -1,12 +1,60 @@
-# The FreeDOS-style package holds the program, its two documents and its
-# application description, and nothing else.
-execute_process(COMMAND "${CMAKE_COMMAND}" -E tar tf "${PACKAGE}" OUTPUT_VARIABLE Listing
+# cmake -DPACKAGE=KALENDO.ZIP -DSTAGE=... -P DosPackageTest.cmake
+# The FreeDOS package: exactly the program, its guide and licence, its
+# application description and its source, every name 8.3 in upper case, every
+# text in CR LF, and every field of the description filled in.
+file(REMOVE_RECURSE "${STAGE}")
+file(MAKE_DIRECTORY "${STAGE}")
+execute_process(COMMAND "${CMAKE_COMMAND}" -E tar xf "${PACKAGE}" WORKING_DIRECTORY "${STAGE}"
                 RESULT_VARIABLE Status)
-string(REGEX REPLACE "[^\n]*/\n" "" Files "${Listing}")
-string(REPLACE "\n" ";" Files "${Files}")
-list(REMOVE_ITEM Files "")
+file(GLOB_RECURSE Files RELATIVE "${STAGE}" "${STAGE}/*")
 list(SORT Files)
-set(Wanted APPINFO/KALENDO.LSM BIN/KALENDO.COM DOC/KALENDO/KALENDO.TXT DOC/KALENDO/LICENSE.TXT)
+set(Wanted APPINFO/KALENDO.LSM BIN/KALENDO.COM DOC/KALENDO/KALENDO.TXT DOC/KALENDO/LICENSE.TXT
+           SOURCE/KALENDO/SOURCES.ZIP)
 if(NOT Status EQUAL 0 OR NOT Files STREQUAL Wanted)
     message(FATAL_ERROR "the package holds: ${Files}")
+endif()
+foreach(File IN LISTS Files)
+    string(REPLACE "/" ";" Names "${File}")
+    foreach(Name IN LISTS Names)
+        string(REGEX MATCH "^([A-Z0-9_]+)(\\.([A-Z0-9_]+))?$" Matched "${Name}")
+        string(LENGTH "${CMAKE_MATCH_1}" Base)
+        string(LENGTH "${CMAKE_MATCH_3}" Extension)
+        if(NOT Matched OR Base GREATER 8 OR Extension GREATER 3)
+            message(FATAL_ERROR "${File}: ${Name} is no 8.3 name")
+        endif()
+    endforeach()
+endforeach()
+foreach(Text APPINFO/KALENDO.LSM DOC/KALENDO/KALENDO.TXT DOC/KALENDO/LICENSE.TXT)
+    file(READ "${STAGE}/${Text}" Bytes HEX)
+    string(REGEX MATCH "(^|[^d])0a" BareLineFeed "${Bytes}")
+    if(BareLineFeed OR NOT Bytes MATCHES "0d0a$")
+        message(FATAL_ERROR "${Text} has a line end without CR")
+    endif()
+endforeach()
+file(STRINGS "${STAGE}/APPINFO/KALENDO.LSM" Lines)
+list(TRANSFORM Lines REPLACE "\r$" "")
+list(GET Lines 0 First)
+list(GET Lines -1 Last)
+if(NOT First STREQUAL "Begin3" OR NOT Last STREQUAL "End")
+    message(FATAL_ERROR "the description is not framed by Begin3 and End")
+endif()
+foreach(Field Title Version Entered-date Description Keywords Author Maintained-by Primary-site
+              Original-site Platforms Copying-policy)
+    set(Found ${Lines})
+    list(FILTER Found INCLUDE REGEX "^${Field}: +[^ ]")
+    if(NOT Found)
+        message(FATAL_ERROR "the description lacks the field ${Field}")
+    endif()
+endforeach()
+set(Date ${Lines})
+list(FILTER Date INCLUDE REGEX "^Entered-date: ")
+if(NOT Date MATCHES "^Entered-date: +[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]$")
+    message(FATAL_ERROR "the entry date is not YYYY-MM-DD: ${Date}")
+endif()
+# The source archive holds the tree, with this very package's description in it.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E tar tf "${STAGE}/SOURCE/KALENDO/SOURCES.ZIP"
+                OUTPUT_VARIABLE Sources RESULT_VARIABLE Status)
+string(FIND "${Sources}" "/packaging/dos/KALENDO.LSM.in" At)
+if(NOT Status EQUAL 0 OR At LESS 0)
+    message(FATAL_ERROR "the source archive does not hold the source")
 endif()

@@ -1,5 +1,6 @@
-# Installs the build into a scratch DESTDIR, then runs the installed program
-# and looks for its manual page.
+# Installs the build into a scratch DESTDIR as a plain cmake --install does,
+# then runs the installed program. A plain install holds the program, its
+# manual page, README and LICENSE, and none of the Debian package's own files.
 file(REMOVE_RECURSE "${STAGE}")
 execute_process(COMMAND "${CMAKE_COMMAND}" -E env "DESTDIR=${STAGE}"
                         "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix /usr/local
@@ -7,12 +8,13 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -E env "DESTDIR=${STAGE}"
 if(NOT Status EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${Status}")
 endif()
-foreach(File bin/kalendo share/man/man1/kalendo.1.gz share/doc/kalendo/copyright
-             share/doc/kalendo/changelog.gz)
-    if(NOT EXISTS "${STAGE}/usr/local/${File}")
-        message(FATAL_ERROR "not installed: ${File}")
-    endif()
-endforeach()
+file(GLOB_RECURSE Installed RELATIVE "${STAGE}/usr/local" "${STAGE}/usr/local/*")
+list(SORT Installed)
+set(Wanted bin/kalendo share/doc/kalendo/LICENSE share/doc/kalendo/README.md
+           share/man/man1/kalendo.1)
+if(NOT Installed STREQUAL Wanted)
+    message(FATAL_ERROR "installed: ${Installed}\nwanted: ${Wanted}")
+endif()
 # Through a file, so that the bytes arrive untouched, CR LF included.
 execute_process(COMMAND "${STAGE}/usr/local/bin/kalendo" 05/02/1990 OUTPUT_FILE "${STAGE}/answer"
                 RESULT_VARIABLE Status)

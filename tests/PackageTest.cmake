@@ -1,6 +1,8 @@
 # Makes the Debian package from the build in a scratch folder and checks that
-# it holds the program, its manual page and its copyright file, with its
-# metadata; where lintian is installed, any error or warning it finds fails.
+# it holds exactly the program, its compressed manual page, the copyright file
+# and the compressed changelog (and the lintian override of a static build),
+# with its metadata; where lintian is installed, anything it reports, pedantic
+# findings included, fails.
 file(REMOVE_RECURSE "${STAGE}")
 execute_process(COMMAND "${CPACK}" -G DEB --config "${BUILD_DIR}/CPackConfig.cmake" -B "${STAGE}"
                 RESULT_VARIABLE Status OUTPUT_QUIET)
@@ -9,23 +11,29 @@ if(NOT Status EQUAL 0 OR NOT Packages)
     message(FATAL_ERROR "cpack made no package: ${Status}")
 endif()
 execute_process(COMMAND "${DPKG_DEB}" --contents ${Packages} OUTPUT_VARIABLE Contents)
+string(REGEX MATCHALL "\\./[^\n]*[^/\n]\n" Files "${Contents}")
+string(REPLACE "\n" "" Files "${Files}")
+list(SORT Files)
+set(Wanted ./usr/bin/kalendo ./usr/share/doc/kalendo/changelog.gz ./usr/share/doc/kalendo/copyright
+           ./usr/share/man/man1/kalendo.1.gz)
+string(FIND "${Contents}" "lintian/overrides/kalendo" Override)
+if(Override GREATER -1)
+    list(APPEND Wanted ./usr/share/lintian/overrides/kalendo)
+    list(SORT Wanted)
+endif()
+if(NOT Files STREQUAL Wanted)
+    message(FATAL_ERROR "the package holds:\n${Files}\nwanted:\n${Wanted}")
+endif()
 execute_process(COMMAND "${DPKG_DEB}" --field ${Packages} Package Section Maintainer OUTPUT_VARIABLE Fields)
-foreach(Wanted "./usr/bin/kalendo" "./usr/share/man/man1/kalendo.1.gz"
-               "./usr/share/doc/kalendo/copyright" "./usr/share/doc/kalendo/changelog.gz")
-    string(FIND "${Contents}" "${Wanted}" At)
-    if(At LESS 0)
-        message(FATAL_ERROR "the package lacks ${Wanted}:\n${Contents}")
-    endif()
-endforeach()
 string(FIND "${Fields}" "Package: kalendo" At)
 if(At LESS 0)
     message(FATAL_ERROR "unexpected metadata:\n${Fields}")
 endif()
 if(LINTIAN)
-    execute_process(COMMAND "${LINTIAN}" --fail-on error,warning ${Packages}
+    execute_process(COMMAND "${LINTIAN}" --pedantic --fail-on error,warning,pedantic ${Packages}
                     RESULT_VARIABLE Status OUTPUT_VARIABLE Findings ERROR_VARIABLE Findings)
     message("lintian: ${Findings}")
     if(NOT Status EQUAL 0)
-        message(FATAL_ERROR "lintian finds errors or warnings")
+        message(FATAL_ERROR "lintian reports findings")
     endif()
 endif()

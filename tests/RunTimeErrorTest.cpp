@@ -162,6 +162,7 @@ protected:
             close(Master);
             const rlimit NoCore{0, 0};
             setrlimit(RLIMIT_CORE, &NoCore);
+            useDefaultSignals();
             replaceProcess(Words, Environment);
         }
     }
@@ -407,6 +408,7 @@ protected:
         ASSERT_EQ(pipe(Report), 0);
         Child = fork();
         if (Child == 0) {
+            useDefaultSignals();
             setsid();
             ioctl(Slave, TIOCSCTTY, 0);
             int Go[2];

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Debian source package and, from it, the binary packages as the
 # archive would (dpkg-buildpackage -us -uc -b), in a copy of the tree under
-# build/debian, then checks them with lintian: any error or warning fails.
+# build/debian, then checks them with lintian: anything it reports, pedantic
+# findings included, fails. The build runs on every core; DEB_BUILD_OPTIONS
+# and DEB_BUILD_PROFILES (nocheck, say) pass through.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=build/debian
+out=${KALENDO_DEBIAN_DIR:-build/debian}
 version=$(dpkg-parsechangelog -S Version)
 tree="kalendo-$version"
 rm -rf "$out"
@@ -12,5 +14,6 @@ mkdir -p "$out/$tree"
 git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$out/$tree"
 cd "$out"
 dpkg-source -b "$tree"
-(cd "$tree" && dpkg-buildpackage -us -uc -b)
-lintian --fail-on error,warning --display-info "kalendo_$version.dsc" "kalendo_${version}_"*.changes
+(cd "$tree" && dpkg-buildpackage -us -uc -b -j"$(nproc)")
+lintian --pedantic --display-info --fail-on error,warning,pedantic \
+    "kalendo_$version.dsc" "kalendo_${version}_"*.changes

@@ -1,5 +1,6 @@
 #include "ChildProcess.hpp"
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -170,6 +172,7 @@ RunResult runProgram(const std::string& Path, const RunRequest& Request) {
         placeInput(Request.Input);
         placeOutput(Request.Output, OutputFile);
         dup2(ErrorFile, STDERR_FILENO);
+        useDefaultSignals();
         const rlimit NoCore{0, 0};  // a run ended by a signal leaves no core file behind
         setrlimit(RLIMIT_CORE, &NoCore);
         signal(SIGPIPE, Request.IgnoreBrokenPipe ? SIG_IGN : SIG_DFL);
@@ -194,6 +197,21 @@ RunResult runProgram(const std::string& Path, const RunRequest& Request) {
     return finish(Child,
                   Request.Output == OutputTarget::File ? OutputFile : (close(OutputFile), -1),
                   ErrorFile);
+}
+
+void useDefaultSignals() {
+    for (int Signal = 1; Signal < NSIG; ++Signal) {
+        struct sigaction Default {};
+        Default.sa_handler = SIG_DFL;
+        if (sigaction(Signal, &Default, nullptr) != 0) {
+            // The C library's own signals, through the system call: an all-zero
+            // record is the default action.
+            const std::array<unsigned char, 64> Zero{};
+            syscall(SYS_rt_sigaction, Signal, Zero.data(), nullptr, (NSIG - 1) / 8);
+        }
+    }
+    const std::array<unsigned char, 128> NoneBlocked{};
+    syscall(SYS_rt_sigprocmask, SIG_SETMASK, NoneBlocked.data(), nullptr, (NSIG - 1) / 8);
 }
 
 void replaceProcess(const std::vector<std::string>& Words,

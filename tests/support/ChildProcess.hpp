@@ -48,6 +48,11 @@ std::vector<std::string> wineEnvironment();
 // through the launcher when one is set.
 RunResult runProgram(const std::string& Path, const RunRequest& Request);
 
+// In a child about to start a program: every signal at its default action and
+// none blocked, whatever the test runner passed on (make, for one, ignores two
+// of the real-time signals).
+void useDefaultSignals();
+
 // Replaces this process with the program at Words[0], given Words as its
 // arguments and Environment as its whole environment; exits with 127 if it
 // cannot.

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Builds every artefact a user downloads twice, from two clones of this
+# checkout in two folders, and compares their SHA-256 sums: the Linux program
+# and cpack's Debian package and source archive, the Debian source package and
+# its binary packages, KALENDO.COM and its FreeDOS package, kalendo.exe and the
+# Windows zip. Any difference fails. SOURCE_DATE_EPOCH is left to each build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+artefacts=(
+    build/default/kalendo
+    build/default/kalendo_1.1_amd64.deb
+    build/default/kalendo-1.1.tar.xz
+    build/debian/kalendo_1.1.dsc
+    build/debian/kalendo_1.1.tar.xz
+    build/debian/kalendo_1.1_amd64.deb
+    build/debian/kalendo-dbgsym_1.1_amd64.deb
+    build/dos/KALENDO.COM
+    build/dos/KALENDO.ZIP
+    build/windows/kalendo.exe
+    build/windows/kalendo-1.1-win64.zip
+)
+
+build() {
+    cd "$1"
+    cmake --preset default -DBUILD_TESTING=OFF >/dev/null
+    cmake --build --preset default >/dev/null
+    (cd build/default && cpack -G DEB >/dev/null && cpack --config CPackSourceConfig.cmake >/dev/null)
+    cmake --preset windows -DBUILD_TESTING=OFF >/dev/null
+    cmake --build --preset windows --target kalendo_windows_zip >/dev/null
+    cmake --preset dos >/dev/null
+    cmake --build --preset dos --target kalendo_dos_package >/dev/null
+    DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck tools/debian-package.sh >/dev/null 2>&1
+}
+
+for side in first second; do
+    git clone -q . "$work/$side"
+    (build "$work/$side")
+done
+
+differing=0
+for artefact in "${artefacts[@]}"; do
+    first=$(sha256sum <"$work/first/$artefact" | cut -d' ' -f1)
+    second=$(sha256sum <"$work/second/$artefact" | cut -d' ' -f1)
+    if [ "$first" = "$second" ]; then
+        printf '%s  %s\n' "$first" "$artefact"
+    else
+        printf 'DIFFERS: %s\n  %s\n  %s\n' "$artefact" "$first" "$second"
+        differing=$((differing + 1))
+    fi
+done
+if [ "$differing" -gt 0 ]; then
+    echo "reproducibility: $differing of ${#artefacts[@]} artefacts differ between two builds"
+    exit 1
+fi
+echo "reproducibility: all ${#artefacts[@]} artefacts identical in two builds"
