@@ -472,6 +472,18 @@ protected:
 
     void setTerminal(const termios& Settings) const { tcsetattr(Slave, TCSANOW, &Settings); }
 
+    // Once the key is awaited again, one key ends the wait, and it is not echoed.
+    void expectOneKeyEndsTheWaitUnechoed() {
+        awaitKeyMode();
+        const std::size_t Prompted = Output.size();
+        const int Status = typeOneKey('k');
+        readUntil("\n");
+        EXPECT_TRUE(WIFEXITED(Status));
+        EXPECT_EQ(WEXITSTATUS(Status), 255);
+        EXPECT_EQ(Output.substr(Prompted), "\r\n") << "the key was echoed";
+        expectSettingsRestored();
+    }
+
     pid_t Program = -1;
 };
 
@@ -485,14 +497,7 @@ TEST_F(KeyPromptJobControl, AStopPutsTheTerminalBackAndContinuingTakesItAgain) {
     ASSERT_TRUE(reachesState('T')) << "the stop did not stop the program";
     expectSettingsRestored();
     kill(Program, SIGCONT);
-    awaitKeyMode();
-    const std::size_t Prompted = Output.size();
-    const int Status = typeOneKey('k');
-    readUntil("\n");
-    EXPECT_TRUE(WIFEXITED(Status));
-    EXPECT_EQ(WEXITSTATUS(Status), 255);
-    EXPECT_EQ(Output.substr(Prompted), "\r\n") << "the key was echoed";
-    expectSettingsRestored();
+    expectOneKeyEndsTheWaitUnechoed();
 }
 
 // SIGSTOP cannot be caught; the shell puts its own settings back while the job
@@ -505,14 +510,7 @@ TEST_F(KeyPromptJobControl, AfterAStopItCannotCatchContinuingTakesTheTerminalAga
     ASSERT_TRUE(reachesState('T'));
     setTerminal(Before);
     kill(Program, SIGCONT);
-    awaitKeyMode();
-    const std::size_t Prompted = Output.size();
-    const int Status = typeOneKey('k');
-    readUntil("\n");
-    EXPECT_TRUE(WIFEXITED(Status));
-    EXPECT_EQ(WEXITSTATUS(Status), 255);
-    EXPECT_EQ(Output.substr(Prompted), "\r\n") << "the key was echoed";
-    expectSettingsRestored();
+    expectOneKeyEndsTheWaitUnechoed();
 }
 
 // Ctrl-Z typed at the prompt is the key, not a stop.

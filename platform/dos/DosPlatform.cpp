@@ -112,26 +112,23 @@ WriteOutcome writeOnce(std::uint16_t Handle, std::string_view Bytes) {
     return Result.Count < Bytes.size() ? DiskFullError : Written;
 }
 
-void restoreInterrupts() {
+// Puts back the break setting and the vectors start-up took, each vector
+// through SetVector.
+void restoreInterrupts(void (*SetVector)(std::uint8_t, dos::FarAddress)) {
     if (InterruptsTaken) {
         dos::setBreakChecking(SavedBreakChecking);
-        dos::setInterruptVector(DivideErrorVector, SavedDivideError);
-        dos::setInterruptVector(CriticalErrorVector, SavedCriticalError);
+        SetVector(DivideErrorVector, SavedDivideError);
+        SetVector(CriticalErrorVector, SavedCriticalError);
         InterruptsTaken = false;
     }
 }
 
-// The same from inside the critical-error handler, before MS-DOS ends the
-// program: the table is written directly, since only functions 01h to 0Ch, 30h
-// and 59h may be called there; function 33h is answered by MS-DOS before it
+// From inside the critical-error handler, before MS-DOS ends the program, the
+// vectors are written into the table directly: only functions 01h to 0Ch, 30h
+// and 59h may be called there. Function 33h is answered by MS-DOS before it
 // takes a stack of its own, and is safe anywhere.
 void restoreInterruptsBeforeAbort() {
-    if (InterruptsTaken) {
-        dos::setBreakChecking(SavedBreakChecking);
-        dos::putVectorBack(DivideErrorVector, SavedDivideError);
-        dos::putVectorBack(CriticalErrorVector, SavedCriticalError);
-        InterruptsTaken = false;
-    }
+    restoreInterrupts(dos::putVectorBack);
 }
 
 }  // namespace
@@ -215,7 +212,7 @@ void waitForKey() {
 }
 
 void exitProcess(int Status) {
-    restoreInterrupts();
+    restoreInterrupts(dos::setInterruptVector);
     dos::terminate(static_cast<std::uint8_t>(Status));
 }
 
