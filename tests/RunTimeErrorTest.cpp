@@ -419,7 +419,9 @@ protected:
             if (Job == 0) {
                 setpgid(0, 0);
                 char Byte = 0;
-                (void)read(Go[0], &Byte, 1);  // until the shell has given it the terminal
+                if (read(Go[0], &Byte, 1) != 1) {  // until the shell has given it the terminal
+                    _exit(126);
+                }
                 dup2(Slave, STDIN_FILENO);
                 dup2(Slave, STDOUT_FILENO);
                 close(Master);
@@ -428,8 +430,10 @@ protected:
             setpgid(Job, Job);
             signal(SIGTTOU, SIG_IGN);
             tcsetpgrp(Slave, Job);
-            (void)write(Go[1], "g", 1);
-            (void)write(Report[1], &Job, sizeof Job);
+            if (write(Go[1], "g", 1) != 1 ||
+                write(Report[1], &Job, sizeof Job) != static_cast<ssize_t>(sizeof Job)) {
+                _exit(126);
+            }
             int Status = 0;
             while (waitpid(Job, &Status, WUNTRACED) == Job && WIFSTOPPED(Status)) {
             }

@@ -305,7 +305,7 @@ private:
         }
         if (const auto Width = divisionWidth(Code)) {
             if (DivisionsSeen++ == Setup.DivideErrorAt) {
-                makeDivisionFail(*Width, Code);
+                makeDivisionFail(*Width);
             }
         }
     }
@@ -379,7 +379,7 @@ private:
 
     // The dividend set so that the quotient fits no register, whatever the
     // divisor: the processor raises the divide error at this very division.
-    void makeDivisionFail(Division Kind, const std::array<std::uint8_t, 8>& /*Code*/) {
+    void makeDivisionFail(Division Kind) {
         Result.DivideErrorOffset = reg16(UC_X86_REG_IP);
         const std::uint32_t Low = Kind.Signed ? 0xFFFFFFFFU : reg(UC_X86_REG_EAX);
         switch (Kind.Bytes) {
@@ -693,7 +693,7 @@ private:
             problem("function 0Ch with AL " + std::to_string(Al));
             return;
         }
-        Result.PauseInstructions = instructionsNow() - LastWriteAt;
+        Result.PauseInstructions = Result.Instructions - LastWriteAt;
         if (KeysTyped.empty()) {
             end(Ending::WaitsForever, -1);
             return;
@@ -702,7 +702,6 @@ private:
         KeysTyped.erase(0, 1);
     }
 
-    std::uint64_t instructionsNow() const { return Result.Instructions; }
 
     void write() {
         const std::uint16_t Handle = reg16(UC_X86_REG_BX);
@@ -743,7 +742,7 @@ private:
                     Taken);
         (Handle == 1 ? Result.Output : Result.ErrorOutput) += Bytes;
         setReg(UC_X86_REG_AX, Taken);
-        LastWriteAt = instructionsNow();
+        LastWriteAt = Result.Instructions;
     }
 
     // MS-DOS's frame for INT 24h: the registers of the failed call on the stack
