@@ -151,8 +151,11 @@ protected:
     }
 
     // Starts Words on the terminal, with no core file for a signal that would write one.
+    // A sanitized build leaves the processor faults' signals to the program, as
+    // every other build does.
     void start(const std::vector<std::string>& Words = {probePath(), "6"},
-               const std::vector<std::string>& Environment = {}) {
+               const std::vector<std::string>& Environment = {
+                   "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0"}) {
         Child = fork();
         if (Child == 0) {
             setsid();
