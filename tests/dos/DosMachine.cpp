@@ -702,7 +702,6 @@ private:
         KeysTyped.erase(0, 1);
     }
 
-
     void write() {
         const std::uint16_t Handle = reg16(UC_X86_REG_BX);
         const std::uint16_t Count = reg16(UC_X86_REG_CX);
