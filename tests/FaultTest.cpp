@@ -319,6 +319,9 @@ TEST_P(OutputFailure, IsReportedOnStandardError) {
 }
 
 const std::string DeviceFailure = reportPattern("Error 57 occurred");
+// At a file-size limit a coverage build's own counters cannot be written either,
+// and its run-time library says so after the report.
+const std::string DiskFullAtTheLimit = DiskFull + "(libgcov profiling error:[\\s\\S]*)?";
 
 INSTANTIATE_TEST_SUITE_P(Writes, OutputFailure,
                          ::testing::Values(FailureRow{.Name = "HelpToFullDisk",
@@ -363,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(Writes, OutputFailure,
                                                       .Arguments = {"/H"},
                                                       .FileSizeLimit = 100,
                                                       .IgnoreFileSizeSignal = true,
-                                                      .ExpectedErrors = DiskFull,
+                                                      .ExpectedErrors = DiskFullAtTheLimit,
                                                       .ExitStatus = 255},
                                            FailureRow{.Name = "FileSizeLimitSignalEnds",
                                                       .Arguments = {"/H"},
