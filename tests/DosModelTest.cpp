@@ -40,15 +40,20 @@ const std::string& probeImage() {
     return Image;
 }
 
-// How many bytes the image keeps for its stack below the top of the block, from
-// the linker's map; none when the map does not say.
-std::optional<std::uint32_t> stackReserve() {
-    const std::string Map = fileBytes(imagePath("KALENDO.COM.map")).value_or("");
+// The value of the linker's symbol Name, from the image's map; none when the
+// map does not say (an older image).
+std::optional<std::uint32_t> linkerSymbol(const std::string& Name) {
+    static const std::string Map = fileBytes(imagePath("KALENDO.COM.map")).value_or("");
     std::smatch Match;
-    if (!std::regex_search(Map, Match, std::regex("0x([0-9a-f]+) +__stack_reserve = "))) {
+    if (!std::regex_search(Map, Match, std::regex("0x([0-9a-f]+) +" + Name + " = "))) {
         return std::nullopt;
     }
     return static_cast<std::uint32_t>(std::stoul(Match[1], nullptr, 16));
+}
+
+// How many bytes the image keeps for its stack below the top of the block.
+std::optional<std::uint32_t> stackReserve() {
+    return linkerSymbol("__stack_reserve");
 }
 
 // A run that met every rule of the machine and ended through function 4Ch, with
@@ -486,12 +491,8 @@ TEST(Environment, LongestValueFitsSixtyFourKilobytes) {
 // around the least the program starts in (from the linker's map) and around 64 KB.
 std::vector<std::uint16_t> blockSizes() {
     const std::uint16_t Smallest = smallestBlock(kalendoImage());
-    const std::string Map = fileBytes(imagePath("KALENDO.COM.map")).value_or("");
-    std::smatch Match;
     const std::uint32_t Needed =
-        std::regex_search(Map, Match, std::regex("0x([0-9a-f]+) +__memory_needed = "))
-            ? static_cast<std::uint32_t>(std::stoul(Match[1], nullptr, 16)) / 16
-            : Smallest;
+        linkerSymbol("__memory_needed").value_or(std::uint32_t{Smallest} * 16) / 16;
     std::vector<std::uint16_t> Sizes;
     for (std::uint32_t Block = Smallest; Block <= 0x1010; ++Block) {
         const bool Near = Block < Smallest + 32U ||
