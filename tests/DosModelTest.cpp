@@ -40,10 +40,18 @@ const std::string& probeImage() {
     return Image;
 }
 
-// The value of the linker's symbol Name, from the image's map; none when the
+// The linker's map of Image, one of the two above.
+const std::string& mapOf(const std::string& Image) {
+    static const std::string Kalendo = fileBytes(imagePath("KALENDO.COM.map")).value_or("");
+    static const std::string Probe = fileBytes(imagePath("KPROBE.COM.map")).value_or("");
+    return &Image == &probeImage() ? Probe : Kalendo;
+}
+
+// The value of the linker's symbol Name, from the map of Image; none when the
 // map does not say (an older image).
-std::optional<std::uint32_t> linkerSymbol(const std::string& Name) {
-    static const std::string Map = fileBytes(imagePath("KALENDO.COM.map")).value_or("");
+std::optional<std::uint32_t> linkerSymbol(const std::string& Name,
+                                          const std::string& Image = kalendoImage()) {
+    const std::string& Map = mapOf(Image);
     std::smatch Match;
     if (!std::regex_search(Map, Match, std::regex("0x([0-9a-f]+) +" + Name + " = "))) {
         return std::nullopt;
@@ -51,29 +59,35 @@ std::optional<std::uint32_t> linkerSymbol(const std::string& Name) {
     return static_cast<std::uint32_t>(std::stoul(Match[1], nullptr, 16));
 }
 
-// How many bytes the image keeps for its stack below the top of the block.
-std::optional<std::uint32_t> stackReserve() {
-    return linkerSymbol("__stack_reserve");
-}
-
-// A run that met every rule of the machine and ended through function 4Ch, with
-// the stack inside its reserve.
-void expectCleanEnd(const MachineResult& Result, int ExitStatus) {
-    EXPECT_EQ(Result.How, Ending::Terminated);
-    EXPECT_EQ(Result.ExitStatus, ExitStatus);
-    EXPECT_TRUE(Result.Problems.empty()) << ::testing::PrintToString(Result.Problems);
-    if (const auto Reserve = stackReserve()) {
-        EXPECT_GE(Result.LowestStack, Result.BlockTop - *Reserve) << "the stack left its reserve";
+// The start-up's own stack inside the image never runs over its bottom.
+void expectStartupStackKept(const MachineResult& Result, const std::string& Image) {
+    if (const auto Bottom = linkerSymbol("__startup_stack_start", Image)) {
+        EXPECT_GE(Result.LowestStackInImage, *Bottom) << "the start-up's stack ran over";
     }
 }
 
-// A run refused at start-up: it ended through function 4Ch with status 255,
-// its stack in the command-tail area of the prefix, nothing taken or cleared.
+// A run of Image that met every rule of the machine and ended through function
+// 4Ch, with the stack inside the reserve it keeps below the top of the block.
+void expectCleanEnd(const MachineResult& Result, int ExitStatus,
+                    const std::string& Image = kalendoImage()) {
+    EXPECT_EQ(Result.How, Ending::Terminated);
+    EXPECT_EQ(Result.ExitStatus, ExitStatus);
+    EXPECT_TRUE(Result.Problems.empty()) << ::testing::PrintToString(Result.Problems);
+    if (const auto Reserve = linkerSymbol("__stack_reserve", Image)) {
+        EXPECT_GE(Result.LowestStack, Result.BlockTop - *Reserve) << "the stack left its reserve";
+    }
+    expectStartupStackKept(Result, Image);
+}
+
+// A run refused at start-up: it ended through function 4Ch with status 255, on
+// the start-up's own stack, nothing pushed on the loader's, nothing taken or
+// cleared.
 void expectRefused(const MachineResult& Result) {
     EXPECT_EQ(Result.How, Ending::Terminated);
     EXPECT_EQ(Result.ExitStatus, 255);
     EXPECT_TRUE(Result.Problems.empty()) << ::testing::PrintToString(Result.Problems);
-    EXPECT_GE(Result.LowestStack, 0x80U) << "the stack left the command-tail area";
+    EXPECT_EQ(Result.LowestStack, Result.BlockTop - 2) << "a push on the loader's stack";
+    expectStartupStackKept(Result, kalendoImage());
     EXPECT_EQ(std::count(Result.Calls.begin(), Result.Calls.end(), 0x2523), 0);
 }
 
@@ -273,7 +287,7 @@ TEST_P(KeyPrompt, FollowsAReportOnlyAtTheConsole) {
         EXPECT_TRUE(std::regex_match(Result.Output, std::regex(Report))) << Result.Output;
         EXPECT_EQ(std::count(Result.Calls.begin(), Result.Calls.end(), 0x0C07), 0);
     }
-    expectCleanEnd(Result, 255);
+    expectCleanEnd(Result, 255, probeImage());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -422,6 +436,80 @@ INSTANTIATE_TEST_SUITE_P(
                       ActionRow{"All", FailAllowed | RetryAllowed | IgnoreAllowed}),
     RowName);
 
+struct AnotherStackRow {
+    std::string Name;
+    std::uint8_t Major;
+    std::uint8_t Minor;
+    std::uint8_t Allowed;
+    bool Console;
+};
+
+class CriticalErrorOnAnotherStack : public ::testing::TestWithParam<AnotherStackRow> {};
+
+// A resident program switched to a stack of its own before it chained to
+// MS-DOS, which enters INT 24h on that stack: the handler takes nothing of it
+// and nothing for granted of SS. The report, the prompt at the console and
+// 255, or an Abort with everything put back; nothing written outside the block.
+TEST_P(CriticalErrorOnAnotherStack, IsAnsweredAsOnTheProgramsOwn) {
+    const AnotherStackRow& Row = GetParam();
+    MachineSetup Setup = withTail(" 05/02/1990");
+    Setup.Major = Row.Major;
+    Setup.Minor = Row.Minor;
+    if (Row.Console) {
+        Setup.Devices[0] = ConsoleDevice;
+        Setup.Devices[1] = ConsoleDevice;
+        Setup.KeysTyped = "k";
+    }
+    CriticalError Failure{1, 0x0C, false, 0x8000, Row.Allowed, 0x1F, 1};
+    Failure.OnAnotherStack = true;
+    Setup.Critical = Failure;
+    const MachineResult Result = runMachine(kalendoImage(), Setup);
+    if (Row.Allowed == 0) {
+        EXPECT_EQ(Result.How, Ending::CriticalAbort);
+        EXPECT_EQ(Result.CriticalAnswers, std::vector<std::uint8_t>{2});
+        EXPECT_EQ(Result.Output, " \r\n");
+        EXPECT_TRUE(Result.Problems.empty()) << ::testing::PrintToString(Result.Problems);
+        return;
+    }
+    const std::string Report = " \r\n" + reportOf("Error 57 occurred");
+    EXPECT_TRUE(std::regex_match(Result.Output,
+                                 std::regex(Row.Console ? Report + Prompt + "\r\n" : Report)))
+        << ::testing::PrintToString(Result.Output);
+    expectCleanEnd(Result, 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ResidentStack, CriticalErrorOnAnotherStack,
+    ::testing::Values(AnotherStackRow{"Dos2_10Ignore", 2, 10, IgnoreAllowed, false},
+                      AnotherStackRow{"Dos3_30Fail", 3, 30, FailAllowed, false},
+                      AnotherStackRow{"Dos3_30FailAtTheConsole", 3, 30, FailAllowed, true},
+                      AnotherStackRow{"Dos6_22IgnoreAtTheConsole", 6, 22, IgnoreAllowed, true},
+                      AnotherStackRow{"Dos3_30Abort", 3, 30, 0, false}),
+    RowName);
+
+// --- vectors as another program left them ---------------------------------------------
+
+// A vector in segment 0000h is put back as it was, at the end and on the way
+// to an Abort alike.
+TEST(Vectors, InSegmentZeroArePutBackAsTheyWere) {
+    for (const bool Abort : {false, true}) {
+        MachineSetup Setup = withTail(" 05/02/1990");
+        Setup.Vectors = {{0x00, 0x0000, 0x0600}, {0x24, 0x0000, 0x0700}};
+        if (Abort) {
+            Setup.Critical = CriticalError{1, 0x0C, false, 0x8000, 0, 0x1F, 1};
+        }
+        const MachineResult Result = runMachine(kalendoImage(), Setup);
+        SCOPED_TRACE(Abort ? "abort" : "answer");
+        EXPECT_EQ(Result.Output, Abort ? " \r\n" : May2);
+        if (Abort) {
+            EXPECT_EQ(Result.How, Ending::CriticalAbort);
+            EXPECT_TRUE(Result.Problems.empty()) << ::testing::PrintToString(Result.Problems);
+        } else {
+            expectCleanEnd(Result, 0);
+        }
+    }
+}
+
 // --- writes that take less -----------------------------------------------------------
 
 struct WriteRow {
@@ -475,6 +563,19 @@ TEST(Environment, ValueThatExhaustsTheTextSpaceIsError14) {
     expectCleanEnd(Result, 255);
 }
 
+// A parent that gives no environment leaves segment 0 in the prefix: nothing
+// is searched there, though the interrupt table spells an entry. Read as an
+// environment, vector 00h (the program's own by then) holds two entries, ended
+// by the zero bytes of segment 1000h, and vectors 01h to 03h the third.
+TEST(Environment, NoneGivenIsNotSearched) {
+    MachineSetup Setup = withTail(" 05/02/1990");
+    Setup.NoEnvironment = true;
+    Setup.Vectors = {{0x01, 0x384F, 0x4E00}, {0x02, 0x5649, 0x3D37}, {0x03, 0xF000, 0x0054}};
+    const MachineResult Result = runMachine(kalendoImage(), Setup);
+    EXPECT_EQ(Result.Output, May2);
+    expectCleanEnd(Result, 0);
+}
+
 // With all of 64 KB the longest value an environment can hold is echoed.
 TEST(Environment, LongestValueFitsSixtyFourKilobytes) {
     MachineSetup Setup = withTail(" 05/02/1990");
@@ -506,20 +607,28 @@ std::vector<std::uint16_t> blockSizes() {
 
 // From the smallest block MS-DOS loads the image into up to 64 KB and beyond:
 // the program answers, or where the block cannot hold its data, a stack and
-// some text space, it is refused with run-time error 14; it never writes
-// outside the block. From the first block that answers, every larger one does.
+// some text space, it is refused with run-time error 14, the same report in
+// every such block, whatever MS-DOS saves on the stack at each call; it never
+// writes outside the block. From the first block that answers, every larger
+// one does.
 TEST(MemoryBlock, OfEverySizeAnswersOrIsRefused) {
     bool Answered = false;
     int Refused = 0;
+    std::string FirstReport;
+    const std::regex Report(
+        "\r\nError 14 occurred in module KALENDO  at address 1000:[0-9A-F]{4}\r\n");
     for (const std::uint16_t Block : blockSizes()) {
         MachineSetup Setup = withTail(" 05/02/1990");
         Setup.BlockParagraphs = Block;
         const MachineResult Result = runMachine(kalendoImage(), Setup);
         SCOPED_TRACE("block of " + std::to_string(Block) + " paragraphs");
         if (!Answered && Result.Output != May2) {
-            ++Refused;
-            EXPECT_TRUE(std::regex_match(Result.Output, std::regex(reportOf("Error 14 occurred"))))
-                << Result.Output;
+            if (Refused++ == 0) {
+                FirstReport = Result.Output;
+            }
+            EXPECT_TRUE(std::regex_match(Result.Output, Report))
+                << ::testing::PrintToString(Result.Output);
+            EXPECT_EQ(Result.Output, FirstReport);
             expectRefused(Result);
             continue;
         }
@@ -603,34 +712,72 @@ struct HalvesRow {
     bool Console;
 };
 
-class UpperHalves : public ::testing::TestWithParam<HalvesRow> {};
-
-// Every DOS call returns with the upper halves of the 32-bit registers changed,
-// as a resident program may leave them: every byte stays the same.
-TEST_P(UpperHalves, ChangedByEveryCallChangeNothing) {
-    MachineSetup Setup = withTail(GetParam().Tail);
-    if (GetParam().Console) {
+// The row's run as it goes with nothing in the way, and then with what Change
+// makes a resident program do to every call: every byte and call the same.
+void expectTheSameRun(const HalvesRow& Row, void (*Change)(MachineSetup&)) {
+    MachineSetup Setup = withTail(Row.Tail);
+    if (Row.Console) {
         Setup.Devices[0] = ConsoleDevice;
         Setup.Devices[1] = ConsoleDevice;
         Setup.KeysTyped = "k";
     }
     Setup.Environment = {"NO87=  on"};
-    const std::string& Image = GetParam().Probe ? probeImage() : kalendoImage();
+    const std::string& Image = Row.Probe ? probeImage() : kalendoImage();
     const MachineResult Plain = runMachine(Image, Setup);
-    Setup.ChangeUpperHalves = true;
+    Change(Setup);
     const MachineResult Changed = runMachine(Image, Setup);
     EXPECT_EQ(Changed.Output, Plain.Output);
     EXPECT_EQ(Changed.Calls, Plain.Calls);
-    expectCleanEnd(Changed, Plain.ExitStatus);
+    expectCleanEnd(Changed, Plain.ExitStatus, Image);
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, UpperHalves,
-                         ::testing::Values(HalvesRow{"Answer", false, " 12/31/9999", false},
-                                           HalvesRow{"HelpScreen", false, " /h", false},
-                                           HalvesRow{"ErrorBlock", false, " 02/30/1990", false},
-                                           HalvesRow{"Report", true, " 6 first second", false},
-                                           HalvesRow{"Prompt", true, " 11", true}),
-                         RowName);
+const auto ResidentRows = ::testing::Values(
+    HalvesRow{"Answer", false, " 12/31/9999", false}, HalvesRow{"HelpScreen", false, " /h", false},
+    HalvesRow{"ErrorBlock", false, " 02/30/1990", false},
+    HalvesRow{"Report", true, " 6 first second", false}, HalvesRow{"Prompt", true, " 11", true});
+
+class UpperHalves : public ::testing::TestWithParam<HalvesRow> {};
+
+// Every DOS call returns with the upper halves of the 32-bit registers changed,
+// as a resident program may leave them: every byte stays the same.
+TEST_P(UpperHalves, ChangedByEveryCallChangeNothing) {
+    expectTheSameRun(GetParam(), [](MachineSetup& Setup) { Setup.ChangeUpperHalves = true; });
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, UpperHalves, ResidentRows, RowName);
+
+class ResidentProgram : public ::testing::TestWithParam<HalvesRow> {};
+
+// ESP too, which POPAD does not put back: SP is right, its upper half is not.
+TEST_P(ResidentProgram, ChangingTheStackPointersUpperHalfChangesNothing) {
+    expectTheSameRun(GetParam(), [](MachineSetup& Setup) {
+        Setup.ChangeUpperHalves = true;
+        Setup.ChangeStackUpperHalf = true;
+    });
+}
+
+// A resident program that returns from INT 21h with the direction flag set
+// (an STD, then RETF 2).
+TEST_P(ResidentProgram, LeavingTheDirectionFlagSetChangesNothing) {
+    expectTheSameRun(GetParam(),
+                     [](MachineSetup& Setup) { Setup.DirectionSetAfterEveryCall = true; });
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ResidentProgram, ResidentRows, RowName);
+
+// The direction flag set after any one call, the first included, whose return
+// the start-up's clearing follows.
+TEST(DirectionFlag, SetAfterAnyOneCallOfAHelpRunChangesNothing) {
+    ASSERT_GT(callsOfAHelpRun(), 20U);
+    for (std::size_t Call = 0; Call < callsOfAHelpRun(); ++Call) {
+        MachineSetup Setup = withTail(" /H");
+        Setup.DirectionSetAfterCall = Call;
+        const MachineResult Result = runMachine(kalendoImage(), Setup);
+        SCOPED_TRACE("direction flag set after call " + std::to_string(Call));
+        EXPECT_EQ(Result.Output, HelpScreen);
+        expectCleanEnd(Result, 0);
+    }
+}
 
 // --- processors ----------------------------------------------------------------------
 

@@ -40,8 +40,13 @@ constexpr std::uint16_t ConsoleOutput = 0x02;
 // whose length depends on the processor.
 constexpr std::uint32_t KeyPauseSteps = 200UL * 1000UL;
 
-// The environment holds at most 32 KB.
+// The environment holds at most 32 KB; a parent that gives none leaves its
+// segment 0, where the interrupt table stands.
 constexpr std::uint16_t EnvironmentLimit = 0x8000;
+constexpr std::uint16_t NoEnvironment = 0;
+
+// The lowest bytes of the stack reserve are the critical-error handler's stack.
+constexpr std::uint32_t CriticalErrorStackSize = 512;
 
 std::uint16_t DosVersion = 0;  // the major version in the low byte, as function 30h gives it
 std::array<char, TailArea + 1> Tail{};  // the command tail, ended by a NUL
@@ -154,6 +159,9 @@ CommandTail commandTail(int /*ArgumentCount*/, char** /*Arguments*/) {
 // text space, so that it lives in the program's segment.
 std::optional<std::string_view> environmentValue(std::string_view Prefix) {
     const std::uint16_t Segment = dos::prefixWord(EnvironmentAt);
+    if (Segment == NoEnvironment) {
+        return std::nullopt;
+    }
     std::uint16_t Entry = 0;
     while (Entry < EnvironmentLimit && dos::farByte(Segment, Entry) != 0) {
         std::size_t Matched = 0;
@@ -236,8 +244,10 @@ void dosStart(std::uint32_t Top) {
     (void)dos::resizeBlock(Segment, Kept);
     dos::setPrefixWord(platform::EndOfMemoryAt, static_cast<std::uint16_t>(Segment + Kept));
     const auto Reserve = reinterpret_cast<std::uintptr_t>(&__stack_reserve[0]);  // NOLINT
+    const std::uint32_t TextSpaceEnd = Top - Reserve;
+    CriticalErrorStack = {TextSpaceEnd + platform::CriticalErrorStackSize, Segment};
     dos::provideTextSpace(
-        reinterpret_cast<char*>(static_cast<std::uintptr_t>(Top) - Reserve));  // NOLINT
+        reinterpret_cast<char*>(static_cast<std::uintptr_t>(TextSpaceEnd)));  // NOLINT
 }
 
 void dosReturn(std::uint32_t Status) {

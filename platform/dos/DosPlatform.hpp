@@ -1,10 +1,21 @@
 #pragma once
-// What the MS-DOS start-up code and the interrupt entries of Start.S call in
-// the platform layer.
+// What the MS-DOS start-up code (Start.S) and the interrupt entries
+// (DosCall.S) call in the platform layer, and what they share with it.
 
+#include <cstddef>
 #include <cstdint>
 
 extern "C" {
+
+// A stack as LSS loads it: the offset, then the segment.
+struct FarStack {
+    std::uint32_t Offset;
+    std::uint16_t Segment;
+};
+
+// The stack the critical-error handler switches to, whatever stack MS-DOS
+// enters it on; set at start-up. Defined in DosCall.S, so initialised by nothing.
+extern FarStack CriticalErrorStack;  // NOLINT(bugprone-dynamic-static-initializers)
 
 // Start-up once the processor, the version and the block have been accepted and
 // the data cleared: the text space between the data and the stack below Top
@@ -20,9 +31,12 @@ void dosStart(std::uint32_t Top);
 // MS-DOS reports a device or disk that failed; the answer goes back in AL.
 std::uint32_t criticalErrorAction(std::uint32_t Ax, std::uint32_t Di, std::uint32_t Attribute);
 
-// The handlers of Start.S, installed as interrupt vectors.
+// The handlers of DosCall.S, installed as interrupt vectors.
 void breakEntry();
 void divideErrorEntry();
 void criticalErrorEntry();
 
 }  // extern "C"
+
+static_assert(offsetof(FarStack, Offset) == 0 && offsetof(FarStack, Segment) == 4,
+              "laid out as LSS loads it");

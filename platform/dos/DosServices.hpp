@@ -1,15 +1,17 @@
 #pragma once
 // The MS-DOS services the platform layer calls, each one register block handed
-// to dosCall (Start.S), which keeps every register of the caller whatever
+// to dosCall (DosCall.S), which keeps every register of the caller whatever
 // MS-DOS or a resident program does to them. The program runs in one segment:
 // DS, ES and SS hold the program segment prefix's segment throughout.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace kalendo::dos {
 
-// The registers of one INT 21h, in and then out. Laid out as dosCall reads and
-// writes them.
+// The registers of one INT 21h, in and then out, laid out as dosCall (DosCall.S)
+// reads and writes them. Every segment is named in the block: no value of a
+// field stands for the program's own.
 struct DosRegisters {
     std::uint16_t Ax;
     std::uint16_t Bx;
@@ -21,8 +23,47 @@ struct DosRegisters {
     std::uint16_t Es;
     std::uint16_t Flags;  // out only
 
-    [[nodiscard]] bool carry() const { return (Flags & 1U) != 0; }
+    // The 8-bit halves, as the services name their arguments and results.
+    [[nodiscard]] constexpr std::uint8_t al() const { return lowByte(Ax); }
+    [[nodiscard]] constexpr std::uint8_t ah() const { return highByte(Ax); }
+    [[nodiscard]] constexpr std::uint8_t bl() const { return lowByte(Bx); }
+    [[nodiscard]] constexpr std::uint8_t bh() const { return highByte(Bx); }
+    [[nodiscard]] constexpr std::uint8_t cl() const { return lowByte(Cx); }
+    [[nodiscard]] constexpr std::uint8_t ch() const { return highByte(Cx); }
+    [[nodiscard]] constexpr std::uint8_t dl() const { return lowByte(Dx); }
+    [[nodiscard]] constexpr std::uint8_t dh() const { return highByte(Dx); }
+    constexpr void setAh(std::uint8_t Byte) { Ax = withHighByte(Ax, Byte); }
+    constexpr void setAl(std::uint8_t Byte) { Ax = withLowByte(Ax, Byte); }
+    constexpr void setDl(std::uint8_t Byte) { Dx = withLowByte(Dx, Byte); }
+
+    [[nodiscard]] constexpr bool carry() const { return (Flags & 1U) != 0; }
+
+private:
+    static constexpr std::uint8_t lowByte(std::uint16_t Word) {
+        return static_cast<std::uint8_t>(Word & 0xFFU);
+    }
+    static constexpr std::uint8_t highByte(std::uint16_t Word) {
+        return static_cast<std::uint8_t>(Word >> 8U);
+    }
+    static constexpr std::uint16_t withLowByte(std::uint16_t Word, std::uint8_t Byte) {
+        return static_cast<std::uint16_t>((Word & 0xFF00U) | Byte);
+    }
+    static constexpr std::uint16_t withHighByte(std::uint16_t Word, std::uint8_t Byte) {
+        return static_cast<std::uint16_t>((Word & 0x00FFU) | (Byte << 8U));
+    }
 };
+
+// The offsets dosCall reads and writes.
+static_assert(offsetof(DosRegisters, Ax) == 0);
+static_assert(offsetof(DosRegisters, Bx) == 2);
+static_assert(offsetof(DosRegisters, Cx) == 4);
+static_assert(offsetof(DosRegisters, Dx) == 6);
+static_assert(offsetof(DosRegisters, Si) == 8);
+static_assert(offsetof(DosRegisters, Di) == 10);
+static_assert(offsetof(DosRegisters, Ds) == 12);
+static_assert(offsetof(DosRegisters, Es) == 14);
+static_assert(offsetof(DosRegisters, Flags) == 16);
+static_assert(sizeof(DosRegisters) == 18);
 
 }  // namespace kalendo::dos
 
@@ -37,13 +78,15 @@ inline std::uint16_t codeSegment() {
     return Segment;
 }
 
-// Function AH, subfunction AL, with DS and ES on Segment: the program's own
-// unless another is named.
-[[gnu::noinline]] inline DosRegisters call(std::uint16_t Ax, std::uint16_t Bx = 0,
-                                           std::uint16_t Cx = 0, std::uint16_t Dx = 0,
-                                           std::uint16_t Segment = 0) {
-    Segment = Segment != 0 ? Segment : codeSegment();
-    DosRegisters Block{Ax, Bx, Cx, Dx, 0, 0, Segment, Segment, 0};
+// Function Ah, subfunction Al, with DS and ES on the program's own segment and
+// every other register clear.
+[[gnu::noinline]] inline DosRegisters request(std::uint8_t Ah, std::uint8_t Al = 0) {
+    const std::uint16_t Segment = codeSegment();
+    return {static_cast<std::uint16_t>((Ah << 8U) | Al), 0, 0, 0, 0, 0, Segment, Segment, 0};
+}
+
+// Block as MS-DOS returns it.
+inline DosRegisters call(DosRegisters Block) {
     dosCall(&Block);
     return Block;
 }
@@ -56,35 +99,45 @@ struct FarAddress {
 
 // Major version in the low byte, minor in the high byte (0 on MS-DOS 1.x).
 inline std::uint16_t version() {
-    return call(0x3000).Ax;
+    return call(request(0x30)).Ax;
 }
 
 // Resizes the memory block at Segment to Paragraphs; false when MS-DOS refuses.
 inline bool resizeBlock(std::uint16_t Segment, std::uint16_t Paragraphs) {
-    return !call(0x4A00, Paragraphs, 0, 0, Segment).carry();
+    DosRegisters Block = request(0x4A);
+    Block.Bx = Paragraphs;
+    Block.Es = Segment;
+    return !call(Block).carry();
 }
 
 inline FarAddress interruptVector(std::uint8_t Vector) {
-    const DosRegisters Out = call(static_cast<std::uint16_t>(0x3500U | Vector));
+    const DosRegisters Out = call(request(0x35, Vector));
     return {Out.Es, Out.Bx};
 }
 
 inline void setInterruptVector(std::uint8_t Vector, FarAddress Handler) {
-    call(static_cast<std::uint16_t>(0x2500U | Vector), 0, 0, Handler.Offset, Handler.Segment);
+    DosRegisters Block = request(0x25, Vector);
+    Block.Dx = Handler.Offset;
+    Block.Ds = Handler.Segment;
+    call(Block);
 }
 
 // Extended break checking: true when on.
 inline bool breakChecking() {
-    return (call(0x3300).Dx & 0xFFU) != 0;
+    return call(request(0x33, 0)).dl() != 0;
 }
 
 inline void setBreakChecking(bool On) {
-    call(0x3301, 0, 0, On ? 1 : 0);
+    DosRegisters Block = request(0x33, 1);
+    Block.setDl(On ? 1 : 0);
+    call(Block);
 }
 
 // The device information word of Handle, or none (0) when the call fails.
 inline std::uint16_t deviceInformation(std::uint16_t Handle) {
-    const DosRegisters Out = call(0x4400, Handle);
+    DosRegisters Block = request(0x44, 0);
+    Block.Bx = Handle;
+    const DosRegisters Out = call(Block);
     return Out.carry() ? 0 : Out.Dx;
 }
 
@@ -96,32 +149,35 @@ struct WriteResult {
 };
 
 inline WriteResult writeHandle(std::uint16_t Handle, const char* Bytes, std::uint16_t Count) {
-    const DosRegisters Out = call(
-        0x4000, Handle, Count, static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(Bytes)));
+    DosRegisters Block = request(0x40);
+    Block.Bx = Handle;
+    Block.Cx = Count;
+    Block.Dx = static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(Bytes));
+    const DosRegisters Out = call(Block);
     return {Out.carry(), Out.Ax};
 }
 
 // Throws away the keys typed so far, then waits for one and reads it without echo.
 inline std::uint8_t flushAndReadKey() {
-    return static_cast<std::uint8_t>(call(0x0C07).Ax);
+    return call(request(0x0C, 0x07)).al();
 }
 
 // Throws away the keys typed so far.
 inline void flushKeyboard() {
-    call(0x0C00);
+    call(request(0x0C, 0x00));
 }
 
 inline void resetDisks() {
-    call(0x0D00);
+    call(request(0x0D));
 }
 
 // The extended error code of the last failed call (MS-DOS 3.0 and later).
 inline std::uint16_t extendedError() {
-    return call(0x5900).Ax;
+    return call(request(0x59)).Ax;
 }
 
 [[noreturn]] inline void terminate(std::uint8_t Status) {
-    call(static_cast<std::uint16_t>(0x4C00U | Status));
+    call(request(0x4C, Status));
     __builtin_unreachable();
 }
 

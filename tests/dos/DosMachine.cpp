@@ -13,8 +13,10 @@ namespace {
 // Where things stand in the machine's first megabyte, by segment.
 constexpr std::uint16_t DeviceHeaderSegment = 0x0070;  // the failing device's header
 constexpr std::uint16_t EnvironmentSegment = 0x0080;   // 32 KB at most
-constexpr std::uint16_t ProgramSegment = 0x1000;       // the prefix
-constexpr std::uint16_t SystemSegment = 0xF000;        // DOS's own handlers and return stubs
+constexpr std::uint16_t ResidentSegment = 0x0900;      // a resident program's own stack
+constexpr std::uint16_t ResidentStackTop = 0x0100;
+constexpr std::uint16_t ProgramSegment = 0x1000;  // the prefix
+constexpr std::uint16_t SystemSegment = 0xF000;   // DOS's own handlers and return stubs
 constexpr std::uint32_t MemorySize = 0x100000;
 
 // In the system segment: where DOS's own handler of vector N stands, and the
@@ -48,6 +50,8 @@ struct HandlerCall {
     std::array<std::uint16_t, 9> CallRegisters;  // AX BX CX DX SI DI BP DS ES
     std::uint16_t CallIp;                        // of the INT 21h instruction
     std::uint16_t CallCs;
+    std::uint16_t CallSs;  // the stack of the call, when the handler is entered on another
+    std::uint16_t CallSp;
 };
 
 class Machine {
@@ -191,6 +195,11 @@ private:
         for (unsigned Number = 0; Number < 256; ++Number) {
             setVector(static_cast<std::uint8_t>(Number), SystemSegment,
                       static_cast<std::uint16_t>(SystemHandlers + 4 * Number));
+        }
+        for (const VectorSetting& Setting : Setup.Vectors) {
+            setVector(Setting.Number, Setting.Segment, Setting.Offset);
+        }
+        for (unsigned Number = 0; Number < 256; ++Number) {
             InitialVectors[Number] = vector(static_cast<std::uint8_t>(Number));
         }
         const std::array<std::uint8_t, 2> Return{0xCD, ReturnInterrupt};
@@ -207,10 +216,11 @@ private:
             putWord(Saved, vector(Number).second);
             putWord(Saved + 2, vector(Number).first);
         }
-        putWord(Prefix + 0x2C, EnvironmentSegment);
+        putWord(Prefix + 0x2C, Setup.NoEnvironment ? 0 : EnvironmentSegment);
         layOutTail(Prefix);
         layOutEnvironment();
         putBytes(Prefix + 0x100, Image.data(), Image.size());
+        ImageEnd = static_cast<std::uint16_t>(std::min<std::size_t>(0x100 + Image.size(), 0xFFFF));
         putWord(linear(DeviceHeaderSegment, 4), Setup.Critical ? Setup.Critical->Attribute : 0);
 
         const std::uint32_t BlockBytes = std::uint32_t{Setup.BlockParagraphs} * 16;
@@ -225,6 +235,7 @@ private:
         setReg(UC_X86_REG_IP, 0x100);
         setReg(UC_X86_REG_EFLAGS, 0x0202);
         changeUpperHalves();
+        changeStackUpperHalf();
     }
 
     void layOutTail(std::uint32_t Prefix) {
@@ -296,7 +307,10 @@ private:
             return;
         }
         if (reg16(UC_X86_REG_SS) == ProgramSegment) {
-            Result.LowestStack = std::min(Result.LowestStack, reg16(UC_X86_REG_SP));
+            const std::uint16_t Stack = reg16(UC_X86_REG_SP);
+            std::uint16_t& Lowest =
+                Stack >= ImageEnd ? Result.LowestStack : Result.LowestStackInImage;
+            Lowest = std::min(Lowest, Stack);
         }
         std::array<std::uint8_t, 8> Code{};
         uc_mem_read(Engine, linear(Segment, Offset), Code.data(), Code.size());
@@ -415,6 +429,7 @@ private:
         // A handler cannot count on the direction flag: DOS leaves it as it is.
         setReg(UC_X86_REG_EFLAGS, (Flags & ~(InterruptFlag | TrapFlag)) | DirectionFlag);
         changeUpperHalves();
+        changeStackUpperHalf();
         const auto Handler = vector(Number);
         jumpTo(Handler.first, Handler.second);
     }
@@ -472,11 +487,15 @@ private:
 
     // A handler of the program entered in the middle of the current DOS call,
     // whose registers were CallRegisters.
-    void enterHandlerInCall(std::uint8_t Number,
-                            const std::array<std::uint16_t, 9>& CallRegisters) {
-        HandlerCall Call{Number, reg16(UC_X86_REG_SP), CallRegisters,
+    void enterHandlerInCall(std::uint8_t Number, const std::array<std::uint16_t, 9>& CallRegisters,
+                            std::pair<std::uint16_t, std::uint16_t> CallStack) {
+        HandlerCall Call{Number,
+                         reg16(UC_X86_REG_SP),
+                         CallRegisters,
                          static_cast<std::uint16_t>(reg16(UC_X86_REG_IP) - 2),
-                         reg16(UC_X86_REG_CS)};
+                         reg16(UC_X86_REG_CS),
+                         CallStack.first,
+                         CallStack.second};
         InCriticalHandler = Number == CriticalErrorVector;
         Pending.push_back(Call);
         enterHandler(Number, SystemSegment, HandlerReturn);
@@ -492,6 +511,11 @@ private:
         Pending.pop_back();
         InCriticalHandler = false;
         const std::uint16_t Stack = reg16(UC_X86_REG_SP);
+        if (Call.CallSs != reg16(UC_X86_REG_SS) &&
+            !(Call.Vector == CriticalErrorVector && Setup.Critical->OnAnotherStack &&
+              reg16(UC_X86_REG_SS) == ResidentSegment)) {
+            problem("a handler returned on another stack segment");
+        }
         const bool ByIret = Stack == Call.StackAfterReturn;
         if (!ByIret && Stack != static_cast<std::uint16_t>(Call.StackAfterReturn - 2)) {
             problem("a handler returned with its stack moved");
@@ -542,9 +566,54 @@ private:
                     " called inside the critical-error handler");
         }
         setCarry(false);
+        if (Setup.FrameBelowCaller) {
+            saveFrame();
+        }
+        const std::size_t Waiting = Pending.size();
         serve(Function, static_cast<std::uint8_t>(Ax));
-        if (!Ended && Pending.empty() && Setup.ChangeUpperHalves) {
+        if (!Ended && Pending.size() == Waiting) {
+            callReturns(Index);
+        }
+    }
+
+    // What a resident program between the program and MS-DOS may leave as the
+    // call returns.
+    void callReturns(std::size_t Index) {
+        if (Pending.empty()) {
             changeUpperHalves();
+            changeStackUpperHalf();
+        }
+        if (Setup.DirectionSetAfterEveryCall || Setup.DirectionSetAfterCall == Index) {
+            setReg(UC_X86_REG_EFLAGS, reg(UC_X86_REG_EFLAGS) | DirectionFlag);
+        }
+    }
+
+    // The INT 21h frame (FLAGS, CS, IP) and the registers AX to ES that MS-DOS
+    // saves on the caller's stack before it takes one of its own.
+    void saveFrame() {
+        const std::uint16_t Stack = reg16(UC_X86_REG_SP);
+        const std::uint32_t Low =
+            linear(reg16(UC_X86_REG_SS), static_cast<std::uint16_t>(Stack - 24));
+        if (reg16(UC_X86_REG_SS) == ProgramSegment &&
+            (Stack < 24 || Low < linear(ProgramSegment, 0) ||
+             Low + 24 > (std::uint32_t{BlockEnd} << 4U))) {
+            char Text[80];
+            std::snprintf(Text, sizeof Text, "MS-DOS's frame at %05X, outside the block, for %s",
+                          Low, here().c_str());
+            problem(Text);
+            return;
+        }
+        std::array<std::uint16_t, 12> Frame{};
+        const std::array<std::uint16_t, 9> Registers =
+            callRegisters();  // AX BX CX DX SI DI BP DS ES
+        Frame = {Registers[0],         Registers[1],
+                 Registers[2],         Registers[3],
+                 Registers[4],         Registers[5],
+                 Registers[6],         Registers[7],
+                 Registers[8],         reg16(UC_X86_REG_IP),
+                 reg16(UC_X86_REG_CS), static_cast<std::uint16_t>(reg(UC_X86_REG_EFLAGS))};
+        for (std::size_t Word = 0; Word < Frame.size(); ++Word) {
+            putWord(Low + 2 * Word, Frame[Word]);
         }
     }
 
@@ -555,8 +624,12 @@ private:
             end(Ending::ControlCAbort, 0);
             return true;
         }
-        enterHandlerInCall(BreakVector, callRegisters());
+        enterHandlerInCall(BreakVector, callRegisters(), stackNow());
         return true;
+    }
+
+    std::pair<std::uint16_t, std::uint16_t> stackNow() const {
+        return {reg16(UC_X86_REG_SS), reg16(UC_X86_REG_SP)};
     }
 
     void setCarry(bool Set) {
@@ -753,6 +826,11 @@ private:
             return;
         }
         const std::array<std::uint16_t, 9> CallRegisters = callRegisters();
+        const auto CallStack = stackNow();
+        if (Failure.OnAnotherStack) {
+            setReg(UC_X86_REG_SS, ResidentSegment);
+            setReg(UC_X86_REG_SP, ResidentStackTop);
+        }
         for (const int Register :
              {UC_X86_REG_ES, UC_X86_REG_DS, UC_X86_REG_BP, UC_X86_REG_DI, UC_X86_REG_SI,
               UC_X86_REG_DX, UC_X86_REG_CX, UC_X86_REG_BX, UC_X86_REG_AX}) {
@@ -771,7 +849,7 @@ private:
         setReg(UC_X86_REG_DI, 0xA500U | Failure.Code);
         setReg(UC_X86_REG_BP, DeviceHeaderSegment);
         setReg(UC_X86_REG_SI, 0);
-        enterHandlerInCall(CriticalErrorVector, CallRegisters);
+        enterHandlerInCall(CriticalErrorVector, CallRegisters, CallStack);
     }
 
     // The answer in AL, as MS-DOS acts on it: from 3.1 on an answer AH does not
@@ -804,7 +882,12 @@ private:
         for (int Word = 0; Word < 9; ++Word) {
             pop();  // the registers of the call
         }
+        setReg(UC_X86_REG_SS, Call.CallSs);
+        setReg(UC_X86_REG_SP, Call.CallSp);
         setCallRegisters(Call.CallRegisters);
+        if (Setup.DirectionSetAfterEveryCall) {
+            setReg(UC_X86_REG_EFLAGS, reg(UC_X86_REG_EFLAGS) | DirectionFlag);
+        }
         switch (Action) {
         case 0:  // ignore: the call reports success
             setReg(UC_X86_REG_AX, Call.CallRegisters[2]);
@@ -821,6 +904,15 @@ private:
             fail(FailedOnCriticalError);
             jumpTo(Call.CallCs, static_cast<std::uint16_t>(Call.CallIp + 2));
             break;
+        }
+    }
+
+    // ESP with another upper half: SP, which the processor uses in real mode,
+    // stays as it is.
+    void changeStackUpperHalf() {
+        if (Setup.ChangeStackUpperHalf) {
+            const auto Upper = static_cast<std::uint32_t>(0x5A5A + Result.Calls.size()) << 16U;
+            setReg(UC_X86_REG_ESP, (reg(UC_X86_REG_ESP) & 0xFFFFU) | Upper);
         }
     }
 
@@ -846,6 +938,7 @@ private:
     std::array<std::pair<std::uint16_t, std::uint16_t>, 256> InitialVectors{};
     bool BreakChecking = false;
     std::uint16_t BlockEnd = 0;  // the segment past the block, as it stands
+    std::uint16_t ImageEnd = 0;  // the offset past the image
     std::string KeysWaiting = Setup.KeysWaiting;
     std::string KeysTyped = Setup.KeysTyped;
     std::vector<HandlerCall> Pending;

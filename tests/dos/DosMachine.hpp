@@ -5,12 +5,15 @@
 // gets, the environment, the keys at the console, Ctrl-C before or inside a
 // call, a critical error on a write, a short or refused write, a divide error
 // at a chosen division, DOS calls that change the upper halves of the 32-bit
-// registers, and processors older than the 80386.
+// registers (ESP's too) or return with the direction flag set, the critical
+// error entered on a resident program's stack, vectors and an environment as
+// an odd parent leaves them, and processors older than the 80386.
 //
 // The machine serves the INT 21h functions the program calls and INT 20h with
 // MS-DOS's register conventions, keeps a real interrupt table, enters the
-// handlers the program installs as the processor would, and watches every run:
-// no write outside the program's memory block, the interrupt table changed
+// handlers the program installs as the processor would, saves MS-DOS's frame
+// below the caller's stack pointer at every INT 21h, and watches every run: no
+// write outside the program's memory block, no frame outside it either, the interrupt table changed
 // only through function 25h (or by the critical-error handler on its way to
 // Abort, when DOS may not be called), no call it does not serve, no DOS call
 // with interrupts off, and an end through 4Ch or INT 20h.
@@ -43,6 +46,16 @@ struct CriticalError {
     std::uint8_t Allowed = FailAllowed | RetryAllowed | IgnoreAllowed;  // from 3.1 on
     std::uint16_t ExtendedError = 0x1D;  // what function 59h then tells: write fault
     int Times = 1;                       // how often the write fails in a row (Retry)
+    // INT 24h entered on a resident program's own SS:SP, which it switched to
+    // before it chained to MS-DOS, outside the program's block.
+    bool OnAnotherStack = false;
+};
+
+// An interrupt vector as the machine starts with it, in place of DOS's own.
+struct VectorSetting {
+    std::uint8_t Number = 0;
+    std::uint16_t Segment = 0;
+    std::uint16_t Offset = 0;
 };
 
 // A write that takes fewer bytes than asked, or none (carry set, AX the error).
@@ -57,6 +70,7 @@ struct MachineSetup {
     // The tail area as it stands, length byte first, instead of Tail.
     std::optional<std::vector<std::uint8_t>> TailArea;
     std::vector<std::string> Environment;  // NAME=value entries
+    bool NoEnvironment = false;            // the prefix's environment segment 0
     std::uint8_t Major = 5;
     std::uint8_t Minor = 0;
     std::uint16_t Devices[3] = {DiskFile, DiskFile, ConsoleDevice};  // handles 0, 1, 2
@@ -68,8 +82,15 @@ struct MachineSetup {
     std::optional<std::size_t> ControlCInsideWrite;  // counted over function 40h
     std::optional<CriticalError> Critical;
     std::vector<WriteFault> WriteFaults;
-    std::optional<std::size_t> DivideErrorAt;  // counted over every DIV and IDIV run
-    bool ChangeUpperHalves = false;            // every DOS call returns them changed
+    std::optional<std::size_t> DivideErrorAt;          // counted over every DIV and IDIV run
+    bool ChangeUpperHalves = false;                    // every DOS call returns them changed
+    bool ChangeStackUpperHalf = false;                 // every DOS call and handler entry: ESP's
+    std::optional<std::size_t> DirectionSetAfterCall;  // counted over every INT 21h
+    bool DirectionSetAfterEveryCall = false;
+    // MS-DOS saves FLAGS, CS and IP, then AX to ES, below the caller's SP at
+    // every INT 21h: 24 bytes on the caller's stack.
+    bool FrameBelowCaller = true;
+    std::vector<VectorSetting> Vectors;
     Processor Cpu = Processor::I80386;
     std::uint64_t InstructionBudget = 20'000'000;
 };
@@ -94,7 +115,10 @@ struct MachineResult {
     std::vector<std::string> Problems;  // every rule of the machine the run broke
     std::vector<std::uint16_t> Calls;   // AX of each INT 21h, in order
     std::uint64_t Instructions = 0;
-    std::uint16_t LowestStack = 0xFFFF;  // the lowest SP the program ran with
+    // The lowest SP the program ran with past the image's end (the loader's
+    // stack and the block's), and within the image and the prefix.
+    std::uint16_t LowestStack = 0xFFFF;
+    std::uint16_t LowestStackInImage = 0xFFFF;
     std::uint32_t BlockTop = 0;  // the offset past the last byte of the block, 64 KB at most
     std::uint16_t ProgramSegment = 0;
     std::optional<std::uint16_t> DivideErrorOffset;  // where it was raised

@@ -3,20 +3,22 @@
 // so and needs the top half of ESP clear and the direction flag clear.
 //
 // Start-up, before any compiled code runs: the processor (in 8086 code), the
-// MS-DOS version, the memory block. Each refusal runs on a stack in the
-// prefix's command-tail area, so that even a block that holds no more than the
-// image is never written past its end.
+// MS-DOS version, the memory block. Until the block is accepted the program
+// runs on a stack of its own inside the image: the loader's may lie just past
+// the image's end, where the frame MS-DOS saves at every call would land on
+// the refusal texts, or even on the image itself.
 
 #undef i386  // the preprocessor's, not the assembler's architecture name
     .code16
-    // The command-tail area of the prefix, 80h to FFh: free once the program
-    // refuses to run, and always inside its block.
-    .equ RefusalStack, 0x100
-
     .arch i8086
     .section .text.start, "ax"
     .globl _start
 _start:
+    cli
+    mov %cs, %ax
+    mov %ax, %ss
+    mov $startupStackTop, %sp
+    sti
     cld
     // An 8086 or 8088 always sets bits 12 to 15 of the FLAGS that PUSHF stores;
     // an 80286 in real mode always clears them; an 80386 keeps what POPF set.
@@ -46,9 +48,8 @@ _start:
 // Before MS-DOS 2, return through the prefix, writing nothing: there is no
 // handle to write to and no exit status.
 refuseProcessor:
-    mov $RefusalStack, %sp
     mov $0x3000, %ax
-    int $0x21
+    call startupDosCall
     cmp $2, %al
     jb returnThroughPrefix
     mov $ProcessorRefusal, %si
@@ -59,30 +60,35 @@ returnThroughPrefix:
     xor %ax, %ax
     jmp *%ax                    // INT 20h at offset 0 of the prefix
 
+// INT 21h for the start-up, which cannot count on the direction flag after it:
+// a resident program may return with it set.
+startupDosCall:
+    int $0x21
+    cld
+    ret
+
 // Writes a start-up text (a length word, then its bytes) at SI through handle 1.
 writeStartupText:
     mov (%si), %cx
     lea 2(%si), %dx
     mov $1, %bx
     mov $0x4000, %ax
-    int $0x21
-    ret
+    jmp startupDosCall
 
 exitRefused:
     mov $0x4CFF, %ax
-    int $0x21
+    call startupDosCall
 
     .arch i386
 start386:
     movzwl %sp, %esp
     mov $0x3000, %ax
-    int $0x21
+    call startupDosCall
     cmp $2, %al
     jb returnThroughPrefix
     ja checkMemory
     cmp $10, %ah                // 2.10 is the first version served
     jae checkMemory
-    mov $RefusalStack, %sp
     mov $VersionRefusal, %si
     call writeStartupText       // "Internal error" twice, one after the other
     call writeStartupText
@@ -100,8 +106,7 @@ checkMemory:
     movzwl %ax, %edx
     shll $4, %edx
 1:  cmpl $__memory_needed, %edx
-    jae startProgram
-    mov $RefusalStack, %sp
+    jae runInBlock
 
 // Nothing is cleared, nothing taken: run-time error 14 as the report writes
 // it, its location this refusal's own place.
@@ -129,9 +134,9 @@ putHex:
     loop 2b
     ret
 
-// The stack at the top of the block, the data cleared, the text space between
-// them handed to the allocator, then the program.
-startProgram:
+// The block is accepted: the stack at its top, the data cleared, the text
+// space between them handed to the allocator, then the program.
+runInBlock:
     leal -2(%edx), %esp
     movw $__bss_start, %di
     movw $__bss_end, %cx
@@ -150,3 +155,10 @@ startProgram:
     .section .rodata
 hexDigits:
     .ascii "0123456789ABCDEF"
+
+// The start-up's own stack, which the linker places below every text the
+// start-up writes: a frame pushed on it cannot reach them.
+    .section .data.startupStack, "aw"
+    .balign 4
+    .skip 256
+startupStackTop:

@@ -9,7 +9,13 @@ SECTIONS
     . = 0x100;
     .text : { KEEP(*(.text.start)) *(.text .text.*) }
     .rodata : { *(.rodata .rodata.*) }
-    .data : { *(.data .data.*) }
+    /* The start-up's stack first, so that the texts it writes lie above it. */
+    .data : {
+        __startup_stack_start = .;
+        KEEP(*(.data.startupStack))
+        __startup_stack_end = .;
+        *(.data .data.*)
+    }
     .init_array : { *(.init_array .init_array.* .ctors .ctors.*) }
     __image_end = .;
     .bss (NOLOAD) : {
