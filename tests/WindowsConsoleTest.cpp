@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -176,9 +177,75 @@ TEST_P(WindowsConsoleRecords, EndTheWaitOnlyByAKeyPress) {
 INSTANTIATE_TEST_SUITE_P(Injected, WindowsConsoleRecords,
                          ::testing::Values(InjectRow{"ModifierKeysAlone",
                                                      "shift,ctrl,alt,capslock,numlock,lwin", "k"},
+                                           InjectRow{"LeftAndRightModifierKeysAlone",
+                                                     "lshift,rshift,lctrl,rctrl,lalt,ralt", "k"},
                                            InjectRow{"OtherRecords", "keyup,mouse,focus,size", "k"},
                                            InjectRow{"ControlCRecordIsAKey", "keyup", "ctrlc"}),
                          RowName);
+
+// --- at the command prompt -------------------------------------------------------
+
+struct PromptLineRow {
+    std::string Name;
+    std::string Typed;  // after "kalendo", as typed at cmd's prompt
+    std::string Output;
+    std::string File;    // what out.txt holds afterwards; none when empty
+    bool Paged = false;  // through more, which may ask for a key after a screenful
+};
+
+class WindowsCommandPrompt : public ::testing::TestWithParam<PromptLineRow> {};
+
+// The line as typed at cmd's prompt, cmd /c running it in a folder that holds
+// kalendo.exe: cmd hands the program the blank before a redirection, a pipe or
+// the next command, and the quotes, which the program takes apart as Windows
+// programs do, so that it answers as on Linux.
+TEST_P(WindowsCommandPrompt, AnswersAsOnLinux) {
+    if (!runsThroughLauncher()) {
+        GTEST_SKIP() << "runs against the Windows build under Wine";
+    }
+    const PromptLineRow& Row = GetParam();
+    char Folder[] = "/tmp/kalendo-cmd-XXXXXX";
+    ASSERT_NE(mkdtemp(Folder), nullptr);
+    const std::string Program = fileBytes(kalendoPath()).value_or("");
+    ASSERT_FALSE(Program.empty());
+    std::FILE* const Copy = std::fopen((std::string(Folder) + "/kalendo.exe").c_str(), "wb");
+    ASSERT_NE(Copy, nullptr);
+    std::fwrite(Program.data(), 1, Program.size(), Copy);
+    std::fclose(Copy);
+    const std::vector<std::string> Wine = wineCommandFor("rawlaunch.exe");
+    RunRequest Request{{Wine.at(1), "C:\\windows\\system32\\cmd.exe", "/c", "kalendo " + Row.Typed},
+                       wineEnvironment()};
+    Request.WorkingDirectory = Folder;
+    const RunResult Result = runProgram(Wine.at(0), Request);
+    EXPECT_EQ(Row.Paged ? Result.Output.substr(0, Row.Output.size()) : Result.Output, Row.Output);
+    EXPECT_EQ(Result.ExitStatus, 0);
+    const std::string OutFile = std::string(Folder) + "/out.txt";
+    EXPECT_EQ(fileBytes(OutFile).value_or(""), Row.File);
+    std::remove(OutFile.c_str());
+    std::remove((std::string(Folder) + "/kalendo.exe").c_str());
+    rmdir(Folder);
+}
+
+const std::string Christmas2026 = " \r\n December 25, 2026 is a Friday.\r\n";
+const std::string May1990 = " \r\n May 2, 1990 is a Wednesday.\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Typed, WindowsCommandPrompt,
+    ::testing::Values(
+        PromptLineRow{"RedirectedToAFile", "12/25/2026 > out.txt", "", Christmas2026},
+        PromptLineRow{"PipedWithoutABlank", "12/25/2026|more", Christmas2026, ""},
+        PromptLineRow{"HelpPipedWithABlank", "/H | more", expectedOutput("help-screen.txt"), "",
+                      true},
+        PromptLineRow{"ErrorBlockPiped", "12/25 /2026 | more", expectedOutput("error-block.txt"),
+                      ""},
+        PromptLineRow{"AnotherCommandAfterIt", "05/02/1990 & echo done", May1990 + "done\r\n", ""},
+        PromptLineRow{"DateInQuotes", "\"12/25/2026\"", Christmas2026, ""},
+        PromptLineRow{"BlankInsideTheQuotes", "\"12/25/2026 \"", expectedOutput("error-block.txt"),
+                      ""},
+        PromptLineRow{"TwoArguments", "12/25 /2026", expectedOutput("error-block.txt"), ""},
+        PromptLineRow{"LiteralQuoteAsASeparator", "05/02\\\"1990", May1990, ""},
+        PromptLineRow{"BlanksBeforeTheDate", "    05/02/1990", May1990, ""}),
+    RowName);
 
 // Standard output a pipe in non-blocking mode that nobody reads: once it is
 // full, a write succeeds having written nothing. The run ends with the error

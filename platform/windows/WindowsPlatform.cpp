@@ -1,5 +1,6 @@
 // The operating system beneath the run-time services, on Windows.
 
+#include "CommandLine.hpp"
 #include "Platform.hpp"
 
 #ifndef NOMINMAX
@@ -20,13 +21,12 @@ extern "C" IMAGE_DOS_HEADER
 namespace kalendo::platform {
 namespace {
 
-// The command line after the program's name: the one piece of its tail.
-const char* TailPiece = nullptr;
-
 // Keys that put nothing in the keyboard buffer at the DOS prompt: pressed alone,
-// they do not answer the key prompt.
-constexpr std::array<WORD, 8> SilentKeys{VK_SHIFT,   VK_CONTROL, VK_MENU, VK_CAPITAL,
-                                         VK_NUMLOCK, VK_SCROLL,  VK_LWIN, VK_RWIN};
+// they do not answer the key prompt. The modifiers come as either their own
+// code or that of their left or right key.
+constexpr std::array<WORD, 14> SilentKeys{
+    VK_SHIFT, VK_LSHIFT, VK_RSHIFT,  VK_CONTROL, VK_LCONTROL, VK_RCONTROL, VK_MENU,
+    VK_LMENU, VK_RMENU,  VK_CAPITAL, VK_NUMLOCK, VK_SCROLL,   VK_LWIN,     VK_RWIN};
 
 HANDLE handleOf(StandardStream Stream) {
     switch (Stream) {
@@ -92,18 +92,21 @@ const char* narrowed(const wchar_t* Text) {
 
 }  // namespace
 
-// The raw command line after the program's name, which is read as the C run-time
-// library reads it: up to the first blank or tab outside double quotes. The
-// arguments the C run-time library made of it are not used.
+// The arguments as a Windows program splits its wide command line, each then
+// narrowed: one blank apart, as the POSIX build joins its own. The narrow
+// arguments the C run-time library made are not used, since they may hold
+// look-alike characters.
 CommandTail commandTail(int /*ArgumentCount*/, char** /*Arguments*/) {
-    const char* Line = narrowed(GetCommandLineW());
-    bool Quoted = false;
-    while (*Line != '\0' && (Quoted || (*Line != ' ' && *Line != '\t'))) {
-        Quoted = *Line == '"' ? !Quoted : Quoted;
-        ++Line;
+    const wchar_t* const Line = GetCommandLineW();
+    auto* const Words = new wchar_t[std::wcslen(Line) + 1];
+    const std::size_t Count = splitArguments(Line, Words);
+    auto** const Pieces = new const char*[std::max<std::size_t>(Count, 1)];
+    const wchar_t* Word = Words;
+    for (std::size_t Index = 0; Index < Count; ++Index) {
+        Pieces[Index] = narrowed(Word);
+        Word += std::wcslen(Word) + 1;
     }
-    TailPiece = Line;
-    return {{&TailPiece, 1}};
+    return {{Pieces, Count}};
 }
 
 // The entry's name is compared in UTF-16, so that only the very letters match;

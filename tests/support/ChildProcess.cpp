@@ -102,7 +102,7 @@ void placeOutput(OutputTarget Output, int OutputFile) {
 
 // KALENDO_UNDER_WINE names Wine, the Windows build and the Wine prefix, joined
 // by '|': the program under test is then that build's kalendo.exe, started under
-// Wine by the raw command-line starter.
+// Wine with its arguments quoted as a Windows parent passes them.
 struct WineRun {
     std::string Wine;
     std::string WindowsBuild;
@@ -159,7 +159,7 @@ RunResult runProgram(const std::string& Path, const RunRequest& Request) {
     std::vector<std::string> Launcher;
     std::vector<std::string> Environment = Request.Environment;
     if (Wine) {
-        Launcher = wineCommandFor("rawlaunch.exe");
+        Launcher = wineCommandFor("argvlaunch.exe");
         const std::vector<std::string> Needed = wineEnvironment();
         Environment.insert(Environment.end(), Needed.begin(), Needed.end());
     }
@@ -191,6 +191,9 @@ RunResult runProgram(const std::string& Path, const RunRequest& Request) {
             const rlimit Limit{static_cast<rlim_t>(Request.AddressSpaceLimit),
                                static_cast<rlim_t>(Request.AddressSpaceLimit)};
             setrlimit(RLIMIT_AS, &Limit);
+        }
+        if (!Request.WorkingDirectory.empty() && chdir(Request.WorkingDirectory.c_str()) != 0) {
+            _exit(127);
         }
         replaceProcess(Words, Environment);
     }

@@ -5,10 +5,10 @@
 //
 //   keyinject.exe IGNORED FINAL PROGRAM [ARGUMENT...]
 //
-// Records: shift, ctrl, alt, capslock, numlock, lwin (each pressed and
-// released), keyup (a release alone), mouse, focus, size; k and ctrlc as FINAL.
-// Exit code: the program's; 2 when an IGNORED record ended it; 3 when it never
-// waited for a key; 124 when FINAL did not end it.
+// Records: shift, ctrl, alt, their left and right keys (lshift, rshift, lctrl,
+// rctrl, lalt, ralt), capslock, numlock, lwin (each pressed and released), keyup (a release alone),
+// mouse, focus, size; k and ctrlc as FINAL. Exit code: the program's; 2 when an IGNORED record
+// ended it; 3 when it never waited for a key; 124 when FINAL did not end it.
 
 #include "WideLaunch.hpp"
 
@@ -49,6 +49,18 @@ std::vector<INPUT_RECORD> recordsNamed(const std::wstring& Name) {
     }
     if (Name == L"numlock") {
         return pressed(VK_NUMLOCK, 0x45, NUMLOCK_ON);
+    }
+    if (Name == L"lshift" || Name == L"rshift") {
+        return pressed(Name == L"lshift" ? VK_LSHIFT : VK_RSHIFT, Name == L"lshift" ? 0x2A : 0x36,
+                       SHIFT_PRESSED);
+    }
+    if (Name == L"lctrl" || Name == L"rctrl") {
+        return pressed(Name == L"lctrl" ? VK_LCONTROL : VK_RCONTROL, 0x1D,
+                       Name == L"lctrl" ? LEFT_CTRL_PRESSED : RIGHT_CTRL_PRESSED);
+    }
+    if (Name == L"lalt" || Name == L"ralt") {
+        return pressed(Name == L"lalt" ? VK_LMENU : VK_RMENU, 0x38,
+                       Name == L"lalt" ? LEFT_ALT_PRESSED : RIGHT_ALT_PRESSED);
     }
     if (Name == L"lwin") {
         return pressed(VK_LWIN, 0x5B, 0);

@@ -1,12 +1,15 @@
 #pragma once
 // Starting a program from a test tool's own arguments, in UTF-16 as Windows
-// hands them over, with a raw command line: the words joined by single blanks,
-// as a user types them at the console, no quoting and no escaping.
+// hands them over, with a raw command line (the words joined by single blanks,
+// as a user types them at the console, no quoting and no escaping) or with one
+// that a Windows parent makes of its arguments (each quoted where it must be).
 
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
 #define WIN32_LEAN_AND_MEAN
+#include "WindowsQuoting.hpp"
+
 #include <optional>
 #include <string>
 #include <windows.h>
@@ -15,25 +18,33 @@
 
 namespace kalendo::testing {
 
-// The program named by this tool's word First, and the raw command line of it
-// and the words after it; none when there is no such word.
+// The program named by this tool's word First, and the command line of it and
+// the words after it; none when there is no such word.
 struct RawCommand {
     std::wstring Program;
     std::wstring Line;
 };
 
-inline std::optional<RawCommand> rawCommandFrom(int First) {
+// The words after the program as they are, or each quoted as Windows parents do.
+enum class Words : bool { AsTyped, Quoted };
+
+inline std::optional<RawCommand> commandFrom(int First, Words Kind) {
     int Count = 0;
-    wchar_t** const Words = CommandLineToArgvW(GetCommandLineW(), &Count);
-    if (Words == nullptr || Count <= First) {
+    wchar_t** const Given = CommandLineToArgvW(GetCommandLineW(), &Count);
+    if (Given == nullptr || Count <= First) {
         return std::nullopt;
     }
-    RawCommand Command{Words[First], L"\"" + std::wstring(Words[First]) + L"\""};
+    RawCommand Command{Given[First], L"\"" + std::wstring(Given[First]) + L"\""};
     for (int Index = First + 1; Index < Count; ++Index) {
-        Command.Line += L" " + std::wstring(Words[Index]);
+        Command.Line += L" " + (Kind == Words::Quoted ? quotedArgument(Given[Index])
+                                                      : std::wstring(Given[Index]));
     }
-    LocalFree(Words);
+    LocalFree(Given);
     return Command;
+}
+
+inline std::optional<RawCommand> rawCommandFrom(int First) {
+    return commandFrom(First, Words::AsTyped);
 }
 
 // This tool's own standard handles, passed on.
