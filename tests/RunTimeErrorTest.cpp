@@ -402,49 +402,141 @@ INSTANTIATE_TEST_SUITE_P(Signals, KeyPromptSignal, ::testing::ValuesIn(everySign
 
 // The wait stopped and continued from outside, as a shell's job control does:
 // the program leads a process group of its own in the foreground, under a
-// session leader that waits for it as a shell would.
+// session leader that waits for it as a shell would, tells each time it stops
+// ('T'), and on a command gives the terminal to its own group ('b', as when
+// the job is put in the background) or to the job's ('f'), saying when done ('a').
 class KeyPromptJobControl : public KeyPrompt {
 protected:
+    void TearDown() override {
+        for (const int Descriptor : {ShellCommands, ShellEvents}) {
+            if (Descriptor >= 0) {
+                close(Descriptor);
+            }
+        }
+        KeyPrompt::TearDown();
+    }
+
     // Starts the error probe under the stand-in shell; Program is its process.
     void startUnderShell() {
-        int Report[2];
-        ASSERT_EQ(pipe(Report), 0);
+        int Commands[2];
+        int Events[2];
+        ASSERT_EQ(pipe(Commands), 0);
+        ASSERT_EQ(pipe(Events), 0);
         Child = fork();
         if (Child == 0) {
-            useDefaultSignals();
-            setsid();
-            ioctl(Slave, TIOCSCTTY, 0);
-            int Go[2];
-            if (pipe(Go) != 0) {
-                _exit(126);
-            }
-            const pid_t Job = fork();
-            if (Job == 0) {
-                setpgid(0, 0);
-                char Byte = 0;
-                if (read(Go[0], &Byte, 1) != 1) {  // until the shell has given it the terminal
-                    _exit(126);
-                }
-                dup2(Slave, STDIN_FILENO);
-                dup2(Slave, STDOUT_FILENO);
-                close(Master);
-                replaceProcess({probePath(), "6"}, {});
-            }
-            setpgid(Job, Job);
-            signal(SIGTTOU, SIG_IGN);
-            tcsetpgrp(Slave, Job);
-            if (write(Go[1], "g", 1) != 1 ||
-                write(Report[1], &Job, sizeof Job) != static_cast<ssize_t>(sizeof Job)) {
-                _exit(126);
-            }
-            int Status = 0;
-            while (waitpid(Job, &Status, WUNTRACED) == Job && WIFSTOPPED(Status)) {
-            }
-            _exit(WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status));
+            close(Commands[1]);
+            close(Events[0]);
+            runShell(Commands[0], Events[1]);
         }
-        close(Report[1]);
-        ASSERT_EQ(read(Report[0], &Program, sizeof Program), static_cast<ssize_t>(sizeof Program));
-        close(Report[0]);
+        close(Commands[0]);
+        close(Events[1]);
+        ShellCommands = Commands[1];
+        ShellEvents = Events[0];
+        ASSERT_EQ(read(ShellEvents, &Program, sizeof Program),
+                  static_cast<ssize_t>(sizeof Program));
+    }
+
+    // The stand-in shell, in the child: the job first, its process told on Events.
+    [[noreturn]] void runShell(int Commands, int Events) {
+        useDefaultSignals();
+        setsid();
+        ioctl(Slave, TIOCSCTTY, 0);
+        int Go[2];
+        if (pipe(Go) != 0) {
+            _exit(126);
+        }
+        const pid_t Job = fork();
+        if (Job == 0) {
+            setpgid(0, 0);
+            char Byte = 0;
+            if (read(Go[0], &Byte, 1) != 1) {  // until the shell has given it the terminal
+                _exit(126);
+            }
+            dup2(Slave, STDIN_FILENO);
+            dup2(Slave, STDOUT_FILENO);
+            close(Master);
+            replaceProcess({probePath(), "6"}, {});
+        }
+        setpgid(Job, Job);
+        signal(SIGTTOU, SIG_IGN);
+        tcsetpgrp(Slave, Job);
+        if (write(Go[1], "g", 1) != 1 ||
+            write(Events, &Job, sizeof Job) != static_cast<ssize_t>(sizeof Job)) {
+            _exit(126);
+        }
+        for (;;) {
+            int Status = 0;
+            if (waitpid(Job, &Status, WUNTRACED | WNOHANG) == Job) {
+                if (!WIFSTOPPED(Status)) {
+                    _exit(WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status));
+                }
+                tell(Events, 'T');
+            }
+            pollfd Ready{Commands, POLLIN, 0};
+            char Command = 0;
+            if (poll(&Ready, 1, 5) > 0) {
+                if (read(Commands, &Command, 1) != 1) {
+                    Commands = -1;  // the test is done with it
+                    continue;
+                }
+                tcsetpgrp(Slave, Command == 'f' ? Job : getpgrp());
+                tell(Events, 'a');
+            }
+        }
+    }
+
+    static void tell(int Events, char Event) {
+        if (write(Events, &Event, 1) != 1) {
+            _exit(126);
+        }
+    }
+
+    // True once the shell has told Wanted; what it told before is passed over.
+    [[nodiscard]] bool shellTells(char Wanted) const {
+        char Event = 0;
+        pollfd Ready{ShellEvents, POLLIN, 0};
+        while (poll(&Ready, 1, 10000) > 0 && read(ShellEvents, &Event, 1) == 1) {
+            if (Event == Wanted) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The shell gives the terminal to its own group ('b') or the job's ('f').
+    void shellGivesTheTerminal(char Command) const {
+        ASSERT_EQ(write(ShellCommands, &Command, 1), 1);
+        ASSERT_TRUE(shellTells('a'));
+    }
+
+    [[nodiscard]] termios terminalNow() const {
+        termios Now{};
+        tcgetattr(Slave, &Now);
+        return Now;
+    }
+
+    // The wait stopped from outside, then put in the background while another
+    // program runs in the foreground with its own settings, which are returned;
+    // there the wait has tried to read and stopped again.
+    termios stopThenPutInTheBackground() {
+        startUnderShell();
+        readUntil("system");
+        awaitKeyMode();
+        kill(Program, SIGTSTP);
+        EXPECT_TRUE(shellTells('T')) << "the stop did not stop the program";
+        shellGivesTheTerminal('b');
+        termios Foreground = Before;
+        Foreground.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);
+        setTerminal(Foreground);
+        kill(Program, SIGCONT);
+        EXPECT_TRUE(shellTells('T')) << "the read in the background did not stop it";
+        return Foreground;
+    }
+
+    static void expectSameSettings(const termios& Now, const termios& Wanted) {
+        EXPECT_EQ(Now.c_iflag, Wanted.c_iflag);
+        EXPECT_EQ(Now.c_lflag, Wanted.c_lflag);
+        EXPECT_EQ(std::memcmp(Now.c_cc, Wanted.c_cc, sizeof Now.c_cc), 0);
     }
 
     // True once the program's state in /proc is Wanted ('T' stopped, 'S' waiting).
@@ -492,6 +584,8 @@ protected:
     }
 
     pid_t Program = -1;
+    int ShellCommands = -1;
+    int ShellEvents = -1;
 };
 
 // Stopped by a stop signal, the program puts the terminal back before it stops;
@@ -516,6 +610,29 @@ TEST_F(KeyPromptJobControl, AfterAStopItCannotCatchContinuingTakesTheTerminalAga
     kill(Program, SIGSTOP);
     ASSERT_TRUE(reachesState('T'));
     setTerminal(Before);
+    kill(Program, SIGCONT);
+    expectOneKeyEndsTheWaitUnechoed();
+}
+
+// In the background (bg) the wait leaves the foreground's terminal settings as
+// they are, when its read stops it and when it is ended there (kill %1).
+TEST_F(KeyPromptJobControl, InTheBackgroundLeavesTheForegroundsSettingsAlone) {
+    const termios Foreground = stopThenPutInTheBackground();
+    expectSameSettings(terminalNow(), Foreground);
+    kill(Program, SIGTERM);
+    kill(Program, SIGCONT);
+    const int Status = endOfChild();
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 128 + SIGTERM) << Status;
+    expectSameSettings(terminalNow(), Foreground);
+}
+
+// Brought back to the foreground (fg), the wait takes its settings again and
+// one key ends it, with the terminal as it was found.
+TEST_F(KeyPromptJobControl, BackInTheForegroundTakesTheKeyAgain) {
+    const termios Foreground = stopThenPutInTheBackground();
+    expectSameSettings(terminalNow(), Foreground);
+    setTerminal(Before);  // the other program has ended
+    shellGivesTheTerminal('f');
     kill(Program, SIGCONT);
     expectOneKeyEndsTheWaitUnechoed();
 }

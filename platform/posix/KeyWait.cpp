@@ -37,16 +37,23 @@ bool isOneOf(int Signal, const std::array<int, Count>& Signals) {
     return std::find(Signals.begin(), Signals.end(), Signal) != Signals.end();
 }
 
+// Only the foreground may set the terminal. The handlers run with every signal
+// blocked, so the kernel would not stop a write from the background, which
+// would change the settings of whatever runs in the foreground meanwhile.
+bool inForeground() {
+    return tcgetpgrp(STDIN_FILENO) == getpgrp();
+}
+
 void restoreTerminal() {
-    if (KeyWaitActive != 0) {
+    if (KeyWaitActive != 0 && inForeground()) {
         tcsetattr(STDIN_FILENO, TCSANOW, &SavedTerminal);
     }
 }
 
-// Only the foreground may set the terminal; in the background the next read
-// stops the program until it is brought back, and then it comes here again.
+// In the background the next read stops the program until it is brought back,
+// and then it comes here again.
 void reapplyKeyTerminal() {
-    if (KeyWaitActive != 0 && tcgetpgrp(STDIN_FILENO) == getpgrp()) {
+    if (KeyWaitActive != 0 && inForeground()) {
         tcsetattr(STDIN_FILENO, TCSANOW, &KeyTerminal);
     }
 }
