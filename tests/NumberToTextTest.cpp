@@ -1,5 +1,7 @@
 // Number to text: the table of values and texts, and a spread of bit patterns
-// against an independent computation.
+// against an independent computation. Values are held as their bit patterns,
+// which survive every copy: where the x87 carries a float, a signalling
+// not-a-number comes out quiet.
 
 #include "NumberToText.hpp"
 
@@ -12,59 +14,63 @@
 namespace kalendo::testing {
 namespace {
 
-std::string textOf(float Value) {
+std::string textOf(std::uint32_t Bits) {
     std::array<char, NumberTextCapacity> Buffer{};
-    return {Buffer.data(), numberToText(Value, Buffer)};
+    return {Buffer.data(), numberToText(std::bit_cast<float>(Bits), Buffer)};
 }
 
-float fromBits(std::uint32_t Bits) {
-    return std::bit_cast<float>(Bits);
+constexpr std::uint32_t bitsOf(float Value) {
+    return std::bit_cast<std::uint32_t>(Value);
 }
 
 struct TextRow {
-    float Value;
+    std::uint32_t Bits;
     std::string Text;
 };
 
 void PrintTo(const TextRow& Row, std::ostream* Out) {
-    *Out << std::hex << std::bit_cast<std::uint32_t>(Row.Value) << " \"" << Row.Text << '"';
+    *Out << std::hex << Row.Bits << " \"" << Row.Text << '"';
 }
 
 class NumberText : public ::testing::TestWithParam<TextRow> {};
 
 TEST_P(NumberText, IsTheSignPositionAndTheBody) {
-    EXPECT_EQ(textOf(GetParam().Value), GetParam().Text);
-    EXPECT_EQ(referenceNumberText(GetParam().Value), GetParam().Text) << "the reference disagrees";
+    EXPECT_EQ(textOf(GetParam().Bits), GetParam().Text);
+    EXPECT_EQ(referenceNumberText(GetParam().Bits), GetParam().Text) << "the reference disagrees";
 }
 
 INSTANTIATE_TEST_SUITE_P(ProgramValues, NumberText,
-                         ::testing::Values(TextRow{2, " 2"}, TextRow{31, " 31"}, TextRow{1, " 1"},
-                                           TextRow{0, " 0"}, TextRow{1990, " 1990"},
-                                           TextRow{9999, " 9999"}));
+                         ::testing::Values(TextRow{bitsOf(2), " 2"}, TextRow{bitsOf(31), " 31"},
+                                           TextRow{bitsOf(1), " 1"}, TextRow{bitsOf(0), " 0"},
+                                           TextRow{bitsOf(1990), " 1990"},
+                                           TextRow{bitsOf(9999), " 9999"}));
 
 INSTANTIATE_TEST_SUITE_P(
     OtherValues, NumberText,
     ::testing::Values(
-        TextRow{-0.0F, " 0"}, TextRow{-1, "-1"}, TextRow{12.5F, " 12.5"}, TextRow{0.5F, " .5"},
-        TextRow{-0.5F, "-.5"}, TextRow{0.001F, " .001"}, TextRow{0.01F, " .01"},
-        TextRow{1.33F, " 1.33"}, TextRow{123456.7F, " 123456.7"}, TextRow{-123456.7F, "-123456.7"},
-        TextRow{1234567, " 1234567"}, TextRow{1000000, " 1000000"}, TextRow{10000000, " 1E+07"},
-        TextRow{12345678, " 1.234568E+07"}, TextRow{12345674, " 1.234567E+07"},
-        TextRow{1234566.5F, " 1234567"}, TextRow{-1234566.5F, "-1234567"},
-        TextRow{0.1234567F, " .1234567"}, TextRow{-0.1234567F, "-.1234567"},
-        TextRow{0.0123456F, " .0123456"}, TextRow{0.01234567F, " 1.234567E-02"},
-        TextRow{0.0000001F, " .0000001"}, TextRow{0.00000012F, " 1.2E-07"},
-        TextRow{1E-9F, " 1E-09"}, TextRow{std::numeric_limits<float>::max(), " 3.402823E+38"},
-        TextRow{-std::numeric_limits<float>::max(), "-3.402823E+38"},
-        TextRow{std::numeric_limits<float>::denorm_min(), " 1.401298E-45"},
-        TextRow{std::numeric_limits<float>::min(), " 1.175494E-38"}, TextRow{9999999, " 9999999"},
-        TextRow{99999992.0F, " 9.999999E+07"}, TextRow{99999999.0F, " 1E+08"},
-        TextRow{16777216, " 1.677722E+07"},
-        TextRow{std::numeric_limits<float>::infinity(), " 1.#INF"},
-        TextRow{-std::numeric_limits<float>::infinity(), "-1.#INF"},
-        TextRow{fromBits(0xFFC00000), "-1.#IND"}, TextRow{fromBits(0x7FC00000), " 1.#QNAN"},
-        TextRow{fromBits(0xFFC00001), "-1.#QNAN"}, TextRow{fromBits(0x7F800001), " 1.#SNAN"},
-        TextRow{fromBits(0xFFBFFFFF), "-1.#SNAN"}));
+        TextRow{bitsOf(-0.0F), " 0"}, TextRow{bitsOf(-1), "-1"}, TextRow{bitsOf(12.5F), " 12.5"},
+        TextRow{bitsOf(0.5F), " .5"}, TextRow{bitsOf(-0.5F), "-.5"},
+        TextRow{bitsOf(0.001F), " .001"}, TextRow{bitsOf(0.01F), " .01"},
+        TextRow{bitsOf(1.33F), " 1.33"}, TextRow{bitsOf(123456.7F), " 123456.7"},
+        TextRow{bitsOf(-123456.7F), "-123456.7"}, TextRow{bitsOf(1234567), " 1234567"},
+        TextRow{bitsOf(1000000), " 1000000"}, TextRow{bitsOf(10000000), " 1E+07"},
+        TextRow{bitsOf(12345678), " 1.234568E+07"}, TextRow{bitsOf(12345674), " 1.234567E+07"},
+        TextRow{bitsOf(1234566.5F), " 1234567"}, TextRow{bitsOf(-1234566.5F), "-1234567"},
+        TextRow{bitsOf(0.1234567F), " .1234567"}, TextRow{bitsOf(-0.1234567F), "-.1234567"},
+        TextRow{bitsOf(0.0123456F), " .0123456"}, TextRow{bitsOf(0.01234567F), " 1.234567E-02"},
+        TextRow{bitsOf(0.0000001F), " .0000001"}, TextRow{bitsOf(0.00000012F), " 1.2E-07"},
+        TextRow{bitsOf(1E-9F), " 1E-09"},
+        TextRow{bitsOf(std::numeric_limits<float>::max()), " 3.402823E+38"},
+        TextRow{bitsOf(-std::numeric_limits<float>::max()), "-3.402823E+38"},
+        TextRow{bitsOf(std::numeric_limits<float>::denorm_min()), " 1.401298E-45"},
+        TextRow{bitsOf(std::numeric_limits<float>::min()), " 1.175494E-38"},
+        TextRow{bitsOf(9999999), " 9999999"}, TextRow{bitsOf(99999992.0F), " 9.999999E+07"},
+        TextRow{bitsOf(99999999.0F), " 1E+08"}, TextRow{bitsOf(16777216), " 1.677722E+07"},
+        TextRow{bitsOf(std::numeric_limits<float>::infinity()), " 1.#INF"},
+        TextRow{bitsOf(-std::numeric_limits<float>::infinity()), "-1.#INF"},
+        TextRow{0xFFC00000, "-1.#IND"}, TextRow{0x7FC00000, " 1.#QNAN"},
+        TextRow{0xFFC00001, "-1.#QNAN"}, TextRow{0x7F800001, " 1.#SNAN"},
+        TextRow{0xFFBFFFFF, "-1.#SNAN"}));
 
 // Every 65,537th bit pattern (a step prime to every power of two, so every
 // exponent and sign is visited with varied fractions) and the patterns around
@@ -83,10 +89,9 @@ TEST(NumberText, AgreesWithTheReferenceOnASpreadOfPatterns) {
     }
     std::size_t Mismatches = 0;
     for (const std::uint32_t Bits : Patterns) {
-        const float Value = fromBits(Bits);
-        if (textOf(Value) != referenceNumberText(Value) && ++Mismatches <= 10) {
-            ADD_FAILURE() << std::hex << Bits << ": \"" << textOf(Value) << "\" against \""
-                          << referenceNumberText(Value) << '"';
+        if (textOf(Bits) != referenceNumberText(Bits) && ++Mismatches <= 10) {
+            ADD_FAILURE() << std::hex << Bits << ": \"" << textOf(Bits) << "\" against \""
+                          << referenceNumberText(Bits) << '"';
         }
     }
     EXPECT_EQ(Mismatches, 0U) << "of " << Patterns.size() << " patterns";

@@ -1,7 +1,9 @@
 // The integer floating point of the MS-DOS build against this machine's own
-// floating-point unit: random bit patterns, patterns near every edge, and the
-// values the program computes with. Not-a-number results are compared as
-// such, not by their payload.
+// floating-point unit and C library: random bit patterns, patterns near every
+// edge, and the values the program computes with. Not-a-number results are
+// compared as such, not by their payload. The sums, differences and products
+// are taken from the C library's fused multiply-add, which rounds once on every
+// machine, where the x87 would round A * B twice: to its own 64 bits, then to 53.
 
 #include "SoftFloat.hpp"
 
@@ -62,7 +64,19 @@ std::vector<DoubleBits> doublePatterns() {
     return Patterns;
 }
 
-TEST(SoftFloat, DoubleArithmeticIsTheProcessorsOwn) {
+// A op B rounded once: the exact result of the fused multiply-add, the
+// addend -0 keeping the sign of a zero product.
+double roundedSum(double A, double B) {
+    return std::fma(A, 1.0, B);
+}
+double roundedDifference(double A, double B) {
+    return std::fma(-1.0, B, A);
+}
+double roundedProduct(double A, double B) {
+    return std::fma(A, B, -0.0);
+}
+
+TEST(SoftFloat, DoubleArithmeticIsRoundedOnce) {
     const std::vector<DoubleBits> Patterns = doublePatterns();
     long Wrong = 0;
     for (std::size_t First = 0; First < Patterns.size(); ++First) {
@@ -71,9 +85,11 @@ TEST(SoftFloat, DoubleArithmeticIsTheProcessorsOwn) {
             const DoubleBits Right = Patterns[(First + Step) % Patterns.size()];
             const double A = std::bit_cast<double>(Left);
             const double B = std::bit_cast<double>(Right);
-            const bool Right1 = sameDouble(softfloat::addDouble(Left, Right), A + B);
-            const bool Right2 = sameDouble(softfloat::subtractDouble(Left, Right), A - B);
-            const bool Right3 = sameDouble(softfloat::multiplyDouble(Left, Right), A * B);
+            const bool Right1 = sameDouble(softfloat::addDouble(Left, Right), roundedSum(A, B));
+            const bool Right2 =
+                sameDouble(softfloat::subtractDouble(Left, Right), roundedDifference(A, B));
+            const bool Right3 =
+                sameDouble(softfloat::multiplyDouble(Left, Right), roundedProduct(A, B));
             const Order Wanted = std::isunordered(A, B) ? Order::Unordered
                                  : A < B                ? Order::Less
                                  : A == B               ? Order::Equal

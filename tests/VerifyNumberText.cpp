@@ -18,9 +18,11 @@ namespace {
 
 constexpr std::uint64_t BlockSize = 1U << 20;
 
-std::string productionText(float Value) {
+// The pattern Bits as the program writes it; a float is made of it only for the
+// call, so that no copy on the way can quiet a signalling not-a-number.
+std::string productionText(std::uint32_t Bits) {
     std::array<char, kalendo::NumberTextCapacity> Buffer{};
-    return {Buffer.data(), kalendo::numberToText(Value, Buffer)};
+    return {Buffer.data(), kalendo::numberToText(std::bit_cast<float>(Bits), Buffer)};
 }
 
 }  // namespace
@@ -47,9 +49,9 @@ int main(int ArgumentCount, char** Arguments) {
                 const std::uint64_t End = std::min(Begin + BlockSize - 1, Last);
                 std::uint64_t Wrong = 0;
                 for (std::uint64_t Bits = Begin; Bits <= End; ++Bits) {
-                    const auto Value = std::bit_cast<float>(static_cast<std::uint32_t>(Bits));
-                    const std::string Mine = productionText(Value);
-                    const std::string Theirs = kalendo::testing::referenceNumberText(Value);
+                    const auto Pattern = static_cast<std::uint32_t>(Bits);
+                    const std::string Mine = productionText(Pattern);
+                    const std::string Theirs = kalendo::testing::referenceNumberText(Pattern);
                     if (Mine != Theirs) {
                         ++Wrong;
                         const std::lock_guard<std::mutex> Lock(Reporting);

@@ -14,12 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     }
     std::uint32_t Bits = 0;
     std::memcpy(&Bits, Data, sizeof Bits);
-    const auto Value = std::bit_cast<float>(Bits);
     std::array<char, kalendo::NumberTextCapacity> Buffer{};
-    const std::string Text(Buffer.data(), kalendo::numberToText(Value, Buffer));
-    if (Text != kalendo::testing::referenceNumberText(Value)) {
+    const std::string Text(Buffer.data(),
+                           kalendo::numberToText(std::bit_cast<float>(Bits), Buffer));
+    if (Text != kalendo::testing::referenceNumberText(Bits)) {
         std::fprintf(stderr, "%08X: \"%s\" against \"%s\"\n", Bits, Text.c_str(),
-                     kalendo::testing::referenceNumberText(Value).c_str());
+                     kalendo::testing::referenceNumberText(Bits).c_str());
         std::abort();
     }
     return 0;

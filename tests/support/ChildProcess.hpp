@@ -19,10 +19,10 @@ struct RunRequest {
     OutputTarget Output = OutputTarget::File;
     bool IgnoreBrokenPipe = false;
     bool IgnoreFileSizeSignal = false;
-    long FileSizeLimit = 0;        // bytes a file may grow to; 0: none
-    long AddressSpaceLimit = 0;    // bytes; 0: none
-    long StackLimit = 0;           // bytes; 0: as inherited (a quarter of it may hold arguments)
-    std::string WorkingDirectory;  // empty: the tests' own
+    long FileSizeLimit = 0;          // bytes a file may grow to; 0: none
+    long AddressSpaceLimit = 0;      // bytes; 0: none
+    long StackLimit = 0;             // bytes; 0: as inherited (a quarter of it may hold arguments)
+    std::string WorkingDirectory{};  // empty: the tests' own
 };
 
 struct RunResult {

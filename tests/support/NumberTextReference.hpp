@@ -3,7 +3,9 @@
 // production conversion: the C library's exact decimal conversion gives the
 // sixteen digits, an integer the seven, and the C library's own fixed and
 // exponent formats lay them out. The production code does all three with
-// integers and places every byte itself.
+// integers and places every byte itself. The value comes as its bit pattern,
+// which survives every copy; a signalling not-a-number held as a float does
+// not where the x87 carries it (it comes out quiet).
 
 #include <bit>
 #include <cmath>
@@ -14,23 +16,24 @@
 
 namespace kalendo::testing {
 
-inline std::string referenceNumberText(float Value) {
-    const auto Bits = std::bit_cast<std::uint32_t>(Value);
+inline std::string referenceNumberText(std::uint32_t Bits) {
     const bool Negative = (Bits & 0x80000000U) != 0;
+    const std::uint32_t Exponent8 = (Bits >> 23U) & 0xFFU;
     const std::uint32_t Fraction = Bits & 0x7FFFFFU;
-    if (Value == 0) {
+    if ((Bits & 0x7FFFFFFFU) == 0) {
         return " 0";
     }
     const std::string Sign = Negative ? "-" : " ";
-    if (std::isinf(Value)) {
+    if (Exponent8 == 0xFF && Fraction == 0) {
         return Sign + "1.#INF";
     }
-    if (std::isnan(Value)) {
+    if (Exponent8 == 0xFF) {
         if (Negative && Fraction == 0x400000U) {
             return Sign + "1.#IND";
         }
         return Sign + ((Fraction & 0x400000U) != 0 ? "1.#QNAN" : "1.#SNAN");
     }
+    const auto Value = std::bit_cast<float>(Bits);
 
     // Sixteen significant digits of the exact value: d.ddddddddddddddde±x
     char Sixteen[40];

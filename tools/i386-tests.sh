@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The test suite built for i386 (-m32) and run natively on this amd64 machine,
+# twice: with the release build's flags (optimised, linked statically), and with
+# Debian's hardening flags for i386, linked dynamically, as the Debian package
+# is built there. GoogleTest is built for -m32 from the sources Debian ships in
+# /usr/src/googletest; the 32-bit C and C++ libraries come with g++-multilib.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${1:-build/i386}
+jobs=$(nproc)
+
+gtest="$PWD/$out/googletest"
+cmake -S /usr/src/googletest -B "$out/googletest-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS=-m32 -DCMAKE_C_FLAGS=-m32 -DCMAKE_INSTALL_PREFIX="$gtest" >/dev/null
+cmake --build "$out/googletest-build" --target install >/dev/null
+
+# Neither the Windows build nor cpack's package (which would be labelled amd64)
+# is made for i386.
+common=(-G Ninja -DCMAKE_PREFIX_PATH="$gtest" -DKALENDO_WINDOWS_TESTS=OFF
+        -DKALENDO_PACKAGE_TESTS=OFF -DKALENDO_WARNINGS_AS_ERRORS=ON)
+
+step() { printf '\n--- i386: %s\n' "$*"; }
+
+step "the release flags, statically linked"
+env CXXFLAGS=-m32 CFLAGS=-m32 LDFLAGS=-m32 \
+    cmake -S . -B "$out/release" "${common[@]}" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS_RELEASE=-O2 >/dev/null
+cmake --build "$out/release" >/dev/null
+ctest --test-dir "$out/release" -j"$jobs" --output-on-failure | tail -n 3
+
+step "Debian's flags, dynamically linked"
+flags() { DEB_HOST_ARCH=i386 DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
+env CXXFLAGS="-m32 $(flags CXXFLAGS)" CFLAGS="-m32 $(flags CFLAGS)" \
+    CPPFLAGS="$(flags CPPFLAGS)" LDFLAGS="-m32 $(flags LDFLAGS)" \
+    cmake -S . -B "$out/debian" "${common[@]}" -DCMAKE_BUILD_TYPE=None -DKALENDO_STATIC=OFF >/dev/null
+cmake --build "$out/debian" >/dev/null
+ctest --test-dir "$out/debian" -j"$jobs" --output-on-failure | tail -n 3
