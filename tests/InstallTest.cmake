@@ -1,6 +1,7 @@
 # Installs the build into a scratch DESTDIR as a plain cmake --install does,
 # then runs the installed program. A plain install holds the program, its
-# manual page, README and LICENSE, and none of the Debian package's own files.
+# manual page, README and LICENSE (and, for a static program, the notice of
+# the libraries linked into it), and none of the Debian package's own files.
 file(REMOVE_RECURSE "${STAGE}")
 execute_process(COMMAND "${CMAKE_COMMAND}" -E env "DESTDIR=${STAGE}"
                         "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix /usr/local
@@ -12,6 +13,10 @@ file(GLOB_RECURSE Installed RELATIVE "${STAGE}/usr/local" "${STAGE}/usr/local/*"
 list(SORT Installed)
 set(Wanted bin/kalendo share/doc/kalendo/LICENSE share/doc/kalendo/README.md
            share/man/man1/kalendo.1)
+if(STATIC)
+    list(APPEND Wanted share/doc/kalendo/THIRD-PARTY)
+    list(SORT Wanted)
+endif()
 if(NOT Installed STREQUAL Wanted)
     message(FATAL_ERROR "installed: ${Installed}\nwanted: ${Wanted}")
 endif()

@@ -1,7 +1,8 @@
 # Makes the Debian package from the build in a scratch folder and checks that
 # it holds exactly the program, its compressed manual page, the copyright file
-# and the compressed changelog (and the lintian override of a static build),
-# with its metadata; where lintian is installed, anything it reports, pedantic
+# and the compressed changelog (and, for a static build, the lintian override
+# and the notice of the libraries linked in, with its Built-Using line), with
+# its metadata; where lintian is installed, anything it reports, pedantic
 # findings included, fails.
 file(REMOVE_RECURSE "${STAGE}")
 execute_process(COMMAND "${CPACK}" -G DEB --config "${BUILD_DIR}/CPackConfig.cmake" -B "${STAGE}"
@@ -18,8 +19,13 @@ set(Wanted ./usr/bin/kalendo ./usr/share/doc/kalendo/changelog.gz ./usr/share/do
            ./usr/share/man/man1/kalendo.1.gz)
 string(FIND "${Contents}" "lintian/overrides/kalendo" Override)
 if(Override GREATER -1)
-    list(APPEND Wanted ./usr/share/lintian/overrides/kalendo)
+    list(APPEND Wanted ./usr/share/doc/kalendo/THIRD-PARTY ./usr/share/lintian/overrides/kalendo)
     list(SORT Wanted)
+    execute_process(COMMAND "${DPKG_DEB}" --fsys-tarfile ${Packages} COMMAND tar -xOf - ./usr/share/doc/kalendo/THIRD-PARTY
+                    OUTPUT_VARIABLE Notice)
+    if(NOT Notice MATCHES "\nBuilt-Using: [^\n]*glibc[^\n]*\n")
+        message(FATAL_ERROR "the notice names no C library it was built using:\n${Notice}")
+    endif()
 endif()
 if(NOT Files STREQUAL Wanted)
     message(FATAL_ERROR "the package holds:\n${Files}\nwanted:\n${Wanted}")

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds every artefact a user downloads twice, from two clones of this
-# checkout in two folders, and compares their SHA-256 sums: the Linux program
-# and cpack's Debian package and source archive, the Debian source package and
-# its binary packages, KALENDO.COM and its FreeDOS package, kalendo.exe and the
-# Windows zip. Any difference fails. SOURCE_DATE_EPOCH is left to each build.
+# Builds every artefact a user downloads twice, in two folders, once from a
+# clone of this checkout and once from the source archive that build made
+# (which has no git history), and compares their SHA-256 sums: the Linux
+# program and cpack's Debian package and source archive, the Debian source
+# package and its binary packages, KALENDO.COM and its FreeDOS package,
+# kalendo.exe and the Windows zip. Any difference fails. SOURCE_DATE_EPOCH is
+# left to each build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 work=$(mktemp -d)
@@ -35,10 +37,12 @@ build() {
     DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck tools/debian-package.sh >/dev/null 2>&1
 }
 
-for side in first second; do
-    git clone -q . "$work/$side"
-    (build "$work/$side")
-done
+git clone -q . "$work/first"
+(build "$work/first")
+mkdir "$work/unpacked"
+tar -xf "$work/first/build/default/kalendo-1.1.tar.xz" -C "$work/unpacked"
+mv "$work/unpacked/kalendo-1.1" "$work/second"
+(build "$work/second")
 
 differing=0
 for artefact in "${artefacts[@]}"; do
@@ -52,7 +56,7 @@ for artefact in "${artefacts[@]}"; do
     fi
 done
 if [ "$differing" -gt 0 ]; then
-    echo "reproducibility: $differing of ${#artefacts[@]} artefacts differ between two builds"
+    echo "reproducibility: $differing of ${#artefacts[@]} artefacts differ between the checkout's build and the source archive's"
     exit 1
 fi
-echo "reproducibility: all ${#artefacts[@]} artefacts identical in two builds"
+echo "reproducibility: all ${#artefacts[@]} artefacts identical from the checkout and from the source archive"

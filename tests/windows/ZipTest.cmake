@@ -1,8 +1,8 @@
 # cmake -DZIP=... -DWINE=... -DSTAGE=... -DEXPECTED=... -P ZipTest.cmake
 # Unzips the Windows zip into a fresh folder as a user would and runs the
 # program from there under Wine: the answer, the help screen and the error
-# block, bytes and exit status; the guide and the licence in CR LF; the
-# version resource in the program.
+# block, bytes and exit status; the guide, the licence and the notice of the
+# run-time libraries linked in, in CR LF; the version resource in the program.
 file(REMOVE_RECURSE "${STAGE}")
 file(MAKE_DIRECTORY "${STAGE}/unpacked")
 execute_process(COMMAND "${CMAKE_COMMAND}" -E tar xf "${ZIP}" WORKING_DIRECTORY "${STAGE}/unpacked"
@@ -14,10 +14,14 @@ if(NOT Status EQUAL 0 OR NOT Folders EQUAL 1 OR NOT IS_DIRECTORY "${Folder}")
 endif()
 file(GLOB Files RELATIVE "${Folder}" "${Folder}/*")
 list(SORT Files)
-if(NOT Files STREQUAL "LICENSE.TXT;README.TXT;kalendo.exe")
+if(NOT Files STREQUAL "LICENSE.TXT;README.TXT;THIRD-PARTY.TXT;kalendo.exe")
     message(FATAL_ERROR "the folder holds ${Files}")
 endif()
-foreach(Text README.TXT LICENSE.TXT)
+file(READ "${Folder}/THIRD-PARTY.TXT" Notice)
+if(NOT Notice MATCHES "\nBuilt-Using: [^\n]*mingw-w64")
+    message(FATAL_ERROR "the notice names no run-time library it was built using:\n${Notice}")
+endif()
+foreach(Text README.TXT LICENSE.TXT THIRD-PARTY.TXT)
     file(READ "${Folder}/${Text}" Bytes HEX)
     string(REGEX MATCH "(^|[^d])0a" BareLineFeed "${Bytes}")
     if(BareLineFeed)
