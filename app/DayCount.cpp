@@ -18,7 +18,9 @@ void countDays(ProgramValues& Values) {
     const DateFields& Fields = Values.Fields;
     const WorkingValue YearsBefore = roundToSingle(subtractValues(Fields.Year, 1));  // [-1, 9998]
     Values.DayCount = roundToSingle(multiplyValues(YearsBefore, DaysPerYear));  // [-365, 3649270]
-    // Leap days of the years before; for the year 0 that is -1, not 0.
+    // Leap days of the years before, floored: for the year 0 that is -1, not 0,
+    // so that its days run on into the year 1 without a break and every date,
+    // the year 0's too, has a weekday index from 0 to 6.
     Values.DayCount = roundToSingle(
         addValues(Values.DayCount, floorQuotient(toInt32Rounded(YearsBefore), LeapCycle)));
     const WorkingValue AfterLeapDay =

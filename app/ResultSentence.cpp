@@ -26,17 +26,18 @@ static_assert(longest(MonthNames) + LongestDayText + Comma.size() + LongestYearT
                   longest(WeekdayNames) ==
               ResultLineCapacity);
 
-// The name whose place, counted from First, equals Value; none when no place does.
+// The name whose place, counted from First, equals Value: an accepted month
+// has one, and so has every weekday index, the day count being floored.
 template <std::size_t Count>
 std::string_view nameFor(WorkingValue Value, int First,
                          const std::array<std::string_view, Count>& Names) {
-    for (std::size_t Index = 0; Index < Count; ++Index) {
-        if (compareValues(Value, static_cast<WorkingValue>(First + static_cast<int>(Index))) ==
-            Comparison::Equal) {
-            return Names[Index];
-        }
+    std::size_t Index = 0;
+    while (Index + 1 < Count &&
+           compareValues(Value, static_cast<WorkingValue>(First + static_cast<int>(Index))) !=
+               Comparison::Equal) {
+        ++Index;
     }
-    return {};
+    return Names[Index];
 }
 
 void appendNumber(ProgramValues& Values, WorkingValue Number) {

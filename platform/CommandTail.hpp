@@ -2,43 +2,15 @@
 // The command tail: the bytes typed after the program's name, as the system
 // hands them over, read in place.
 
-#include <cstddef>
 #include <span>
 
 namespace kalendo {
 
 // Pieces that stand one blank apart, each ended by a NUL: the arguments of a
-// POSIX process, or the one raw command line elsewhere. The pieces are the
-// system's own and live as long as the process.
+// POSIX or Windows process, or the one raw command line of MS-DOS. The pieces
+// are the system's own and live as long as the process.
 struct CommandTail {
     std::span<const char* const> Pieces;
-};
-
-// Walks the bytes of a tail in order, with one blank between two pieces; a NUL
-// ends the last piece and so the tail.
-class TailReader {
-public:
-    explicit TailReader(CommandTail Tail)
-        : Pieces(Tail.Pieces), At(Pieces.empty() ? "" : Pieces.front()) {}
-
-    [[nodiscard]] bool atEnd() const { return *At == '\0' && Piece + 1 >= Pieces.size(); }
-
-    // The byte at the reader; not at the end.
-    [[nodiscard]] char current() const { return *At == '\0' ? ' ' : *At; }
-
-    // Moves past the current byte; not at the end.
-    void advance() {
-        if (*At != '\0') {
-            ++At;
-        } else {
-            At = Pieces[++Piece];
-        }
-    }
-
-private:
-    std::span<const char* const> Pieces;
-    std::size_t Piece = 0;
-    const char* At;
 };
 
 }  // namespace kalendo

@@ -14,9 +14,24 @@ namespace kalendo::platform {
 
 enum class StandardStream : std::uint8_t { Input = 0, Output = 1, Error = 2 };
 
-// What a write ends with: Written, or the run-time error that its refusal raises.
-using WriteOutcome = RunTimeErrorCode;
-constexpr WriteOutcome Written = 0;
+// What a write ends with: every byte written, or the run-time error that the
+// system's refusal raises; a type of its own, so that neither a count of bytes
+// nor a bare code can pass for it.
+class WriteOutcome {
+public:
+    static constexpr WriteOutcome written() { return WriteOutcome(0); }
+    // Error: the run-time error the refusal raises, never 0.
+    static constexpr WriteOutcome refused(RunTimeErrorCode Error) { return WriteOutcome(Error); }
+
+    // The run-time error of a refusal; 0 when every byte was written.
+    [[nodiscard]] constexpr RunTimeErrorCode error() const { return Error; }
+    friend constexpr bool operator==(WriteOutcome, WriteOutcome) = default;
+
+private:
+    constexpr explicit WriteOutcome(RunTimeErrorCode Code) : Error(Code) {}
+    RunTimeErrorCode Error;
+};
+constexpr WriteOutcome Written = WriteOutcome::written();
 
 // Keys typed before the key prompt could be read are thrown away after this
 // pause; MS-DOS, which has no clock to wait on, counts it out instead.

@@ -2,7 +2,6 @@
 // The run-time errors by number, and the place in the code where one arose: the
 // words in which the platform beneath the services tells a failure of the system.
 
-#include <array>
 #include <cstdint>
 
 namespace kalendo {
@@ -30,11 +29,6 @@ constexpr RunTimeErrorCode PermissionDeniedError = 70;    // a write-protected d
 constexpr RunTimeErrorCode DiskNotReadyError = 71;        // a disk that is not ready
 constexpr RunTimeErrorCode DiskMediaError = 72;           // a disk whose medium is not known
 constexpr RunTimeErrorCode InternalFailure = 0x9000;  // an unexpected failure inside the program
-
-// The numbered errors whose report shows the number.
-constexpr std::array<std::uint8_t, 43> PrintableErrorNumbers{
-    2,  3,  4,  5,  6,  7,  9,  10, 11, 13, 14, 16, 19, 20, 24, 25, 27, 40, 50, 51, 52, 53,
-    54, 55, 56, 57, 58, 59, 61, 62, 63, 64, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 80};
 
 // Where execution would have gone on after the operation that failed.
 struct ErrorLocation {

@@ -1,11 +1,15 @@
-// The console output channel.
+// The console output channel, and the writes to standard output that it and
+// the end sequence share: in one file, so that a line's write stays one call.
 
 #include "ConsoleChannel.hpp"
 
 #include "AsciiCase.hpp"
+#include "LineEnd.hpp"
 #include "RunTimeError.hpp"
+#include "StandardOutput.hpp"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 namespace kalendo {
@@ -81,7 +85,7 @@ void ConsoleChannel::writeLine(std::int16_t Number, std::string_view Text) {
     if (Channel == nullptr) {
         raiseRunTimeError(BadChannelNumberError);
     }
-    writeStandardOutput(Text, LineEnd);
+    writeStandardOutput(Text);
 }
 
 void ConsoleChannel::close(std::initializer_list<std::int16_t> Numbers) {
@@ -108,10 +112,10 @@ platform::WriteOutcome writeJoined(std::string_view First, std::string_view Seco
     return platform::writeBytes(Output, {Line.data(), First.size() + Second.size()});
 }
 
-void writeStandardOutput(std::string_view Text, std::string_view Ending) {
-    const platform::WriteOutcome Outcome = writeJoined(Text, Ending);
+void writeStandardOutput(std::string_view Text) {
+    const platform::WriteOutcome Outcome = writeJoined(Text, LineEnd);
     if (Outcome != platform::Written) {
-        raiseRunTimeError(Outcome);
+        raiseRunTimeError(Outcome.error());
     }
 }
 

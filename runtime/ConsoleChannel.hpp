@@ -1,10 +1,8 @@
 #pragma once
 // The console output channel: every line the program writes leaves through it.
 
-#include "LineEnd.hpp"
-#include "Platform.hpp"
-
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
@@ -53,22 +51,12 @@ struct ConsoleChannel {
                      std::int16_t Mode);
 
     // Writes Text, then CR LF, on the open channel Number; raises BadChannelNumberError,
-    // or what writeStandardOutput raises.
+    // or the run-time error that the system's refusal names (DiskFullError for a
+    // full disk, DeviceFailureError for most others).
     static void writeLine(std::int16_t Number, std::string_view Text);
 
     // Closes the listed channels, passing over any not open; an empty list closes all.
     static void close(std::initializer_list<std::int16_t> Numbers);
 };
-
-// A line up to this long is handed to the system in one write.
-constexpr std::size_t LineBufferSize = 512;
-
-// Hands First, then Second, to standard output: in one write where together they
-// fit the line buffer, else in two. Returns what the system answered.
-platform::WriteOutcome writeJoined(std::string_view First, std::string_view Second);
-
-// As writeJoined, and raises the run-time error that the system's refusal names:
-// DiskFullError for a full disk, DeviceFailureError for most others.
-void writeStandardOutput(std::string_view Text, std::string_view Ending);
 
 }  // namespace kalendo

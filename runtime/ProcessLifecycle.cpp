@@ -3,7 +3,9 @@
 #include "ProcessLifecycle.hpp"
 
 #include "ConsoleChannel.hpp"
+#include "LineEnd.hpp"
 #include "Platform.hpp"
+#include "StandardOutput.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -37,7 +39,7 @@ void echoFloatingPointEntry() {
     const std::string_view Shown =
         Value->substr(std::min(Value->find_first_not_of(' '), Value->size()));
     if (!Shown.empty()) {
-        writeStandardOutput(Shown, LineEnd);
+        writeStandardOutput(Shown);
     }
 }
 

@@ -4,6 +4,10 @@
 
 #include "Platform.hpp"
 #include "ProcessLifecycle.hpp"
+#include "RunTimeErrorReport.hpp"
+
+#include <array>
+#include <string_view>
 
 namespace kalendo {
 

@@ -15,6 +15,16 @@ namespace kalendo {
 
 namespace report {
 
+// The numbered errors whose report shows the number.
+constexpr std::array<std::uint8_t, 43> PrintableErrorNumbers{
+    2,  3,  4,  5,  6,  7,  9,  10, 11, 13, 14, 16, 19, 20, 24, 25, 27, 40, 50, 51, 52, 53,
+    54, 55, 56, 57, 58, 59, 61, 62, 63, 64, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 80};
+
+// The template holds two digits for the number.
+static_assert(std::all_of(PrintableErrorNumbers.begin(), PrintableErrorNumbers.end(),
+                          [](std::uint8_t Number) { return Number <= 99; }),
+              "every printable number has two digits or fewer");
+
 constexpr std::string_view NumberedTemplate = "Error 00 occurred";
 constexpr std::size_t NumberedDigitsAt = 6;  // where "00" stands in the template
 constexpr std::string_view UnprintableText = "Unprintable error";
@@ -43,7 +53,6 @@ constexpr bool appendHex(TextWriter& Report, std::uint16_t Value) {
     return Fits;
 }
 
-// Every printable number has two digits or fewer.
 constexpr bool appendErrorText(TextWriter& Report, RunTimeErrorCode Code) {
     if (Code >= InternalFailure) {
         return Report.append(InternalText);

@@ -4,6 +4,8 @@
 
 #include "RunTimeError.hpp"
 
+#include <cstdint>
+
 namespace kalendo {
 namespace {
 
@@ -23,7 +25,7 @@ constexpr bool isDigit(char Byte) {
 // Reads skip bytes, one optional sign and decimal digits from the start of
 // Text; a magnitude above Limit (or Limit + 1 under a minus sign) or past 32
 // bits raises OverflowError. Returns the signed whole number, exact.
-double scanWholeNumber(std::string_view Text, std::uint32_t Limit) {
+Intermediate scanWholeNumber(std::string_view Text, std::uint32_t Limit) {
     std::size_t At = 0;
     while (At < Text.size() && isSkipped(Text[At])) {
         ++At;
@@ -45,12 +47,12 @@ double scanWholeNumber(std::string_view Text, std::uint32_t Limit) {
     }
     // Negated as an integer, so that -0 reads as 0.
     const std::int64_t Signed = Negative ? -std::int64_t{Magnitude} : std::int64_t{Magnitude};
-    return static_cast<double>(Signed);
+    return static_cast<Intermediate>(Signed);
 }
 
 }  // namespace
 
-double textToNumber(std::string_view Text) {
+Intermediate textToNumber(std::string_view Text) {
     return scanWholeNumber(Text, LargestPositive);
 }
 

@@ -5,6 +5,7 @@
 
 #include "ChildProcess.hpp"
 #include "NamedRows.hpp"
+#include "RunTimeErrorReport.hpp"
 
 #include <cstring>
 #include <fcntl.h>

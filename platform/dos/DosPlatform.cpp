@@ -109,12 +109,12 @@ WriteOutcome writeOnce(std::uint16_t Handle, std::string_view Bytes) {
         if (CriticalErrorWasWriteProtect) {
             dos::resetDisks();
         }
-        return CriticalError;
+        return WriteOutcome::refused(CriticalError);
     }
     if (Result.Failed) {
-        return DeviceFailureError;
+        return WriteOutcome::refused(DeviceFailureError);
     }
-    return Result.Count < Bytes.size() ? DiskFullError : Written;
+    return Result.Count < Bytes.size() ? WriteOutcome::refused(DiskFullError) : Written;
 }
 
 // Puts back the break setting and the vectors start-up took, each vector

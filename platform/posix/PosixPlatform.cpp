@@ -23,8 +23,8 @@ namespace {
 
 WriteOutcome outcomeOf(int Error) {
     // A file grown to its size limit has no more room, as a full disk has.
-    return Error == ENOSPC || Error == EDQUOT || Error == EFBIG ? DiskFullError
-                                                                : DeviceFailureError;
+    return WriteOutcome::refused(
+        Error == ENOSPC || Error == EDQUOT || Error == EFBIG ? DiskFullError : DeviceFailureError);
 }
 
 }  // namespace
@@ -77,7 +77,8 @@ WriteOutcome writeBytes(StandardStream Stream, std::string_view Bytes) {
             continue;
         }
         if (Sent == 0) {
-            return DeviceFailureError;  // a stream that takes nothing would be retried forever
+            // a stream that takes nothing would be retried forever
+            return WriteOutcome::refused(DeviceFailureError);
         }
         const int Error = errno;  // the write's, not that of the wait below
         if (Error != EINTR &&

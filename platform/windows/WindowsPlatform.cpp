@@ -58,18 +58,20 @@ bool isKeyPress(const INPUT_RECORD& Record) {
 
 WriteOutcome writeAll(HANDLE Handle, const char* Bytes, std::size_t Count) {
     if (Handle == nullptr || Handle == INVALID_HANDLE_VALUE) {
-        return DeviceFailureError;
+        return WriteOutcome::refused(DeviceFailureError);
     }
     while (Count > 0) {
         const DWORD Chunk = Count > 0x40000000U ? 0x40000000U : static_cast<DWORD>(Count);
         DWORD Sent = 0;
         if (WriteFile(Handle, Bytes, Chunk, &Sent, nullptr) == 0) {
             const DWORD Error = GetLastError();
-            return Error == ERROR_DISK_FULL || Error == ERROR_HANDLE_DISK_FULL ? DiskFullError
-                                                                               : DeviceFailureError;
+            return WriteOutcome::refused(Error == ERROR_DISK_FULL || Error == ERROR_HANDLE_DISK_FULL
+                                             ? DiskFullError
+                                             : DeviceFailureError);
         }
         if (Sent == 0) {
-            return DeviceFailureError;  // a handle that takes nothing would be retried forever
+            // a handle that takes nothing would be retried forever
+            return WriteOutcome::refused(DeviceFailureError);
         }
         Bytes += Sent;
         Count -= Sent;

@@ -5,6 +5,7 @@
 #include "ConsoleChannel.hpp"
 #include "ProcessLifecycle.hpp"
 #include "RunTimeError.hpp"
+#include "TailReader.hpp"
 
 #include <string>
 

@@ -29,9 +29,19 @@ float singleOf(SingleBits Bits) {
     return std::bit_cast<float>(Bits);
 }
 
+Order orderOf(double Left, double Right) {
+    return compareDoubles(bitsOf(Left), bitsOf(Right));
+}
+
+Order orderOf(float Left, float Right) {
+    return compareSingles(bitsOf(Left), bitsOf(Right));
+}
+
 // A comparison's result as the compiler reads it: below, at or above zero,
 // with Unordered standing for a not-a-number on either side.
-int orderValue(Order Outcome, int Unordered) {
+template <typename Value>
+int orderValue(Value Left, Value Right, int Unordered) {
+    const Order Outcome = orderOf(Left, Right);
     return Outcome == Order::Unordered ? Unordered : static_cast<int>(Outcome);
 }
 
@@ -50,11 +60,6 @@ std::uint64_t divideWide(std::uint64_t Dividend, std::uint64_t Divisor, std::uin
         *Remainder = Rest;
     }
     return Quotient;
-}
-
-std::uint64_t magnitudeOf(std::int64_t Value) {
-    const auto Bits = static_cast<std::uint64_t>(Value);
-    return Value < 0 ? 0 - Bits : Bits;
 }
 
 }  // namespace
@@ -90,48 +95,35 @@ std::int32_t __fixsfsi(float Value) {
     return singleToInt32(bitsOf(Value));
 }
 
-int __eqdf2(double Left, double Right) {
-    return orderValue(compareDoubles(bitsOf(Left), bitsOf(Right)), 1) != 0 ? 1 : 0;
-}
-int __nedf2(double Left, double Right) {
-    return __eqdf2(Left, Right);
-}
-int __ltdf2(double Left, double Right) {
-    return orderValue(compareDoubles(bitsOf(Left), bitsOf(Right)), 1);
-}
-int __ledf2(double Left, double Right) {
-    return orderValue(compareDoubles(bitsOf(Left), bitsOf(Right)), 1);
-}
-int __gtdf2(double Left, double Right) {
-    return orderValue(compareDoubles(bitsOf(Left), bitsOf(Right)), -1);
-}
-int __gedf2(double Left, double Right) {
-    return orderValue(compareDoubles(bitsOf(Left), bitsOf(Right)), -1);
-}
-int __unorddf2(double Left, double Right) {
-    return compareDoubles(bitsOf(Left), bitsOf(Right)) == Order::Unordered ? 1 : 0;
-}
-int __eqsf2(float Left, float Right) {
-    return orderValue(compareSingles(bitsOf(Left), bitsOf(Right)), 1) != 0 ? 1 : 0;
-}
-int __nesf2(float Left, float Right) {
-    return __eqsf2(Left, Right);
-}
-int __ltsf2(float Left, float Right) {
-    return orderValue(compareSingles(bitsOf(Left), bitsOf(Right)), 1);
-}
-int __lesf2(float Left, float Right) {
-    return orderValue(compareSingles(bitsOf(Left), bitsOf(Right)), 1);
-}
-int __gtsf2(float Left, float Right) {
-    return orderValue(compareSingles(bitsOf(Left), bitsOf(Right)), -1);
-}
-int __gesf2(float Left, float Right) {
-    return orderValue(compareSingles(bitsOf(Left), bitsOf(Right)), -1);
-}
-int __unordsf2(float Left, float Right) {
-    return compareSingles(bitsOf(Left), bitsOf(Right)) == Order::Unordered ? 1 : 0;
-}
+// The compiler's seven comparisons of one format, Suffix ending their names
+// (df2 for double, sf2 for float): equality answers 0 for equal values; a
+// not-a-number on either side answers unequal, above for the tests of less and
+// below for those of greater, and 1 to the test of unordered.
+#define KALENDO_COMPARISONS(Value, Suffix)                                                         \
+    int __eq##Suffix(Value Left, Value Right) {                                                    \
+        return orderValue(Left, Right, 1) != 0;                                                    \
+    }                                                                                              \
+    int __ne##Suffix(Value Left, Value Right) {                                                    \
+        return __eq##Suffix(Left, Right);                                                          \
+    }                                                                                              \
+    int __lt##Suffix(Value Left, Value Right) {                                                    \
+        return orderValue(Left, Right, 1);                                                         \
+    }                                                                                              \
+    int __le##Suffix(Value Left, Value Right) {                                                    \
+        return orderValue(Left, Right, 1);                                                         \
+    }                                                                                              \
+    int __gt##Suffix(Value Left, Value Right) {                                                    \
+        return orderValue(Left, Right, -1);                                                        \
+    }                                                                                              \
+    int __ge##Suffix(Value Left, Value Right) {                                                    \
+        return orderValue(Left, Right, -1);                                                        \
+    }                                                                                              \
+    int __unord##Suffix(Value Left, Value Right) {                                                 \
+        return orderValue(Left, Right, 2) == 2;                                                    \
+    }
+KALENDO_COMPARISONS(double, df2)
+KALENDO_COMPARISONS(float, sf2)
+#undef KALENDO_COMPARISONS
 
 float nearbyintf(float Value) {
     return singleOf(roundSingleToWhole(bitsOf(Value)));

@@ -5,6 +5,8 @@
 
 #include "SoftFloat.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <optional>
 #include <utility>
 
@@ -28,7 +30,9 @@ struct Format {
 using Binary64 = Format<std::uint64_t, 52, 11>;
 using Binary32 = Format<std::uint32_t, 23, 8>;
 
-constexpr int ExtraBits = 3;  // guard, round, sticky
+constexpr int ExtraBits = 3;                           // guard, round, sticky
+constexpr unsigned ExtraMask = (1U << ExtraBits) - 1;  // the extra bits themselves
+constexpr unsigned HalfWay = 1U << (ExtraBits - 1);    // exactly half a last place
 
 // A finite value: Significand × 2^(Exponent - Bias - FractionBits).
 struct Unpacked {
@@ -63,14 +67,14 @@ Unpacked unpack(typename F::Word Bits) {
     return {Negative, Field, Fraction | (std::uint64_t{1} << F::FractionBits)};
 }
 
-// Moves the significand's leading bit up to its normal place, lowering the
-// exponent below 1 where a value under the normal range needs it.
+// Moves the significand's leading bit up to its normal place and lowers the
+// exponent by as many places, below 1 for a value under the normal range. The
+// significand is not zero.
 template <typename F>
 Unpacked normalized(Unpacked Value) {
-    while ((Value.Significand >> F::FractionBits) == 0) {
-        Value.Significand <<= 1;
-        --Value.Exponent;
-    }
+    const int Shift = std::countl_zero(Value.Significand) - (63 - F::FractionBits);
+    Value.Significand <<= Shift;
+    Value.Exponent -= Shift;
     return Value;
 }
 
@@ -96,9 +100,9 @@ typename F::Word roundAndPack(bool Negative, int Exponent, std::uint64_t Signifi
         Significand = shiftRightSticky(Significand, 1 - Exponent);
         Exponent = 1;
     }
-    const auto Below = static_cast<unsigned>(Significand & 7U);
+    const auto Below = static_cast<unsigned>(Significand & ExtraMask);
     Significand >>= ExtraBits;
-    if (Below > 4 || (Below == 4 && (Significand & 1U) != 0)) {
+    if (Below > HalfWay || (Below == HalfWay && (Significand & 1U) != 0)) {
         ++Significand;
     }
     if ((Significand >> (F::FractionBits + 1)) != 0) {
@@ -113,24 +117,14 @@ typename F::Word roundAndPack(bool Negative, int Exponent, std::uint64_t Signifi
            (static_cast<Word>(Significand) & F::FractionMask);
 }
 
-// Place of the highest set bit of a nonzero value.
-int highestBit(std::uint64_t Value) {
-    int Place = 0;
-    while ((Value >> 1) != 0) {
-        Value >>= 1;
-        ++Place;
-    }
-    return Place;
-}
-
 // A whole number of magnitude Magnitude, rounded into format F.
 template <typename F>
 typename F::Word fromWhole(bool Negative, std::uint64_t Magnitude) {
     if (Magnitude == 0) {
         return 0;
     }
-    const int Leading = highestBit(Magnitude);
-    const int Normal = F::FractionBits + ExtraBits;  // where the leading bit belongs
+    const int Leading = std::bit_width(Magnitude) - 1;  // the place of the highest set bit
+    const int Normal = F::FractionBits + ExtraBits;     // where the leading bit belongs
     const std::uint64_t Significand = Leading > Normal
                                           ? shiftRightSticky(Magnitude, Leading - Normal)
                                           : Magnitude << static_cast<unsigned>(Normal - Leading);
@@ -173,10 +167,6 @@ Product multiplyWide(std::uint64_t Left, std::uint64_t Right) {
     return {HighHigh + (LowHigh >> 32U) + (HighLow >> 32U) + (Middle >> 32U),
             (LowLow & Half) | (Middle << 32U)};
 }
-
-}  // namespace
-
-namespace {
 
 using F64 = Binary64;
 
@@ -224,12 +214,10 @@ DoubleBits subtractMagnitudes(const Unpacked& Larger, const Unpacked& Smaller) {
     if (Significand == 0) {
         return 0;
     }
-    int Exponent = Larger.Exponent;
-    while ((Significand >> (F64::FractionBits + ExtraBits)) == 0 && Exponent > 1) {
-        Significand <<= 1;
-        --Exponent;
-    }
-    return roundAndPack<F64>(Larger.Negative, Exponent, Significand);
+    // Up to the normal place, but no lower than the exponent 1 allows.
+    const int Shift = std::min(std::countl_zero(Significand) - (63 - F64::FractionBits - ExtraBits),
+                               Larger.Exponent - 1);
+    return roundAndPack<F64>(Larger.Negative, Larger.Exponent - Shift, Significand << Shift);
 }
 
 bool isSmaller(const Unpacked& Left, const Unpacked& Right) {
@@ -319,15 +307,6 @@ SingleBits doubleToSingle(DoubleBits Value) {
     return roundAndPack<Binary32>(Wide.Negative, Wide.Exponent - Binary64::Bias + Binary32::Bias,
                                   shiftRightSticky(Wide.Significand, Narrowing - ExtraBits));
 }
-
-namespace {
-
-std::uint64_t magnitudeOf(std::int64_t Value) {
-    const auto Bits = static_cast<std::uint64_t>(Value);
-    return Value < 0 ? 0 - Bits : Bits;
-}
-
-}  // namespace
 
 DoubleBits int32ToDouble(std::int32_t Value) {
     return fromWhole<Binary64>(Value < 0, magnitudeOf(Value));

@@ -31,6 +31,12 @@ std::int32_t singleToInt32(SingleBits Value);
 // The nearest whole number, ties to even; infinities and zeros stay as they are.
 SingleBits roundSingleToWhole(SingleBits Value);
 
+// The magnitude of a whole number, -2^63 included, as an unsigned one.
+constexpr std::uint64_t magnitudeOf(std::int64_t Value) {
+    const auto Bits = static_cast<std::uint64_t>(Value);
+    return Value < 0 ? 0 - Bits : Bits;
+}
+
 enum class Order : std::int8_t { Less = -1, Equal = 0, Greater = 1, Unordered = 2 };
 Order compareDoubles(DoubleBits Left, DoubleBits Right);
 Order compareSingles(SingleBits Left, SingleBits Right);

@@ -1,0 +1,25 @@
+#pragma once
+// The bytes of the console channel and of the end sequence on their way to
+// standard output: shared by those two services, used by nothing above them.
+// Defined with the console channel, in ConsoleChannel.cpp.
+
+#include "Platform.hpp"
+
+#include <cstddef>
+#include <string_view>
+
+namespace kalendo {
+
+// A line up to this long is handed to the system in one write.
+constexpr std::size_t LineBufferSize = 512;
+
+// Hands First, then Second, to standard output: in one write where together they
+// fit the line buffer, else in two. Returns what the system answered.
+platform::WriteOutcome writeJoined(std::string_view First, std::string_view Second);
+
+// Writes Text, then CR LF, as writeJoined does, and raises the run-time error
+// that the system's refusal names: DiskFullError for a full disk,
+// DeviceFailureError for most others.
+void writeStandardOutput(std::string_view Text);
+
+}  // namespace kalendo
