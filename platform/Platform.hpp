@@ -12,6 +12,9 @@
 
 namespace kalendo::platform {
 
+// The standard streams, by the numbers the systems give them: the POSIX file
+// descriptors and the MS-DOS handles, which the platforms take them as, and
+// the Windows standard handles they are mapped to.
 enum class StandardStream : std::uint8_t { Input = 0, Output = 1, Error = 2 };
 
 // What a write ends with: every byte written, or the run-time error that the
@@ -34,7 +37,8 @@ private:
 constexpr WriteOutcome Written = WriteOutcome::written();
 
 // Keys typed before the key prompt could be read are thrown away after this
-// pause; MS-DOS, which has no clock to wait on, counts it out instead.
+// pause. MS-DOS counts it out as a busy countdown, as the program always has:
+// its one clock, the BIOS tick of 55 ms, is too coarse to time it.
 constexpr unsigned KeyPauseMilliseconds = 50;
 
 // The bytes typed after the program's name, from the process arguments or from

@@ -2,7 +2,7 @@
 // numbers below 10^7, which take the short path; the general path makes the
 // conversion a run-time service that is exact for every single-precision value,
 // checked against an independent computation on all 2^32 bit patterns
-// (tools/verify-number-text).
+// (verify-number-text, built with the tests).
 
 #include "NumberToText.hpp"
 

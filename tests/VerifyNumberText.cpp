@@ -1,7 +1,7 @@
 // Checks the number-to-text conversion on every one of the 2^32 bit patterns
 // against the independent reference computation, on every core.
 //
-//   build/default/tools/verify-number-text [first-pattern last-pattern]
+//   build/default/tests/verify-number-text [first-pattern last-pattern]
 
 #include "NumberTextReference.hpp"
 #include "NumberToText.hpp"

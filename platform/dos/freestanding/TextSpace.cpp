@@ -1,5 +1,5 @@
 // Text values on MS-DOS. A text that does not fit ends the program as the
-// program above says (a run-time error), never as a crash or an overwrite. The
+// platform layer says (a run-time error), never as a crash or an overwrite. The
 // standard headers' failure hooks end it too, as the hosted builds' main does
 // with the exceptions they would throw.
 

@@ -8,7 +8,8 @@ namespace kalendo::dos {
 // the program's data.
 void provideTextSpace(char* End);
 
-// Defined by the program above: the text space cannot serve Caller, because it
+// Defined by its sibling, the MS-DOS platform layer, which reports it as a
+// run-time error: the text space cannot serve Caller, because it
 // is exhausted, or because the C++ library met a failure it would have thrown.
 [[noreturn]] void textSpaceFailed(bool Exhausted, const void* Caller);
 
