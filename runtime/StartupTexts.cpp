@@ -1,20 +1,21 @@
-// What start-up writes when it refuses to run, before any other code of the
-// program runs and before its data is cleared: each a length, then its bytes,
-// written by Start.S through handle 1.
+// The texts of MS-DOS's start-up refusals, laid out by the report's own
+// formatter, so that the report of error 14 that start-up writes is one the
+// program would write.
+
+#include "StartupTexts.hpp"
 
 #include "LineEnd.hpp"
 #include "RunTimeErrorReport.hpp"
 
 #include <array>
-#include <cstdint>
 #include <string_view>
 
 namespace {
 
-struct StartupText {
-    std::uint16_t Length;
-    std::array<char, kalendo::ErrorReportCapacity> Bytes;
-};
+using kalendo::dos::StartupText;
+
+static_assert(kalendo::dos::StartupTextCapacity >= kalendo::ErrorReportCapacity,
+              "a start-up text holds the longest report");
 
 constexpr StartupText textOf(std::string_view First, std::string_view Second = {}) {
     StartupText Text{static_cast<std::uint16_t>(First.size() + Second.size()), {}};
@@ -34,20 +35,25 @@ constexpr StartupText noRoomReport() {
     return textOf(kalendo::formatRunTimeErrorReport(kalendo::NoRoomForTextError, {0, 0}, Buffer));
 }
 
+// The location stands where start-up fills it in: "SSSS:OOOO", then CR LF, at
+// the report's end.
+constexpr bool locationEndsTheReport(const StartupText& Text) {
+    const std::string_view Bytes(Text.Bytes.data(), Text.Length);
+    return kalendo::dos::NoRoomLocationFromEnd ==
+               kalendo::report::LocationDigits + kalendo::LineEnd.size() &&
+           Bytes.substr(Bytes.size() - kalendo::dos::NoRoomLocationFromEnd) == "0000:0000\r\n";
+}
+static_assert(locationEndsTheReport(noRoomReport()), "as Start.S fills in the location");
+
 }  // namespace
 
 // NOLINTBEGIN: the names Start.S uses
-
-// On MS-DOS 2.00 to 2.09, written twice, with no line end.
 extern "C" const StartupText VersionRefusal = textOf(kalendo::report::InternalText);
 
-// On an 8086, 8088 or 80286.
 extern "C" const StartupText ProcessorRefusal =
     textOf("KALENDO needs an 80386 or later processor.", kalendo::LineEnd);
 
-// In a block too small for the data, a stack and some text space.
 extern "C" {
 StartupText NoRoomReport = noRoomReport();
 }
-
 // NOLINTEND

@@ -2,14 +2,25 @@
 # clang-tidy and cppcheck over the program's own code, with the repository's
 # configurations; any finding fails. clang-tidy reads the compile commands of
 # the builds: the hosted one (argument 1, with the Windows build it makes in
-# its windows/ folder) and the MS-DOS image's (argument 2), each where present.
+# its windows/ folder) and the MS-DOS image's (argument 2), each where present,
+# and checks every file of app/, runtime/ and platform/ that the build compiles.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/default}
 dos=${2:-build/dos/image}
 tidy() { xargs -P "$(nproc)" -n 1 clang-tidy --quiet "$@" 2>/dev/null; }
+# The program's own C++ sources that the compile commands in folder $1 build.
+sources() {
+    python3 -c 'import json, os, sys
+root = os.getcwd() + "/"
+for entry in json.load(open(sys.argv[1] + "/compile_commands.json")):
+    name = os.path.normpath(os.path.join(entry["directory"], entry["file"]))
+    if name.startswith(root) and name[len(root):].split("/")[0] in ("app", "runtime", "platform") \
+            and name.endswith(".cpp"):
+        print(name[len(root):])' "$1" | sort -u
+}
 
-ls app/*.cpp runtime/*.cpp platform/posix/*.cpp | grep -v StartupTexts | tidy -p "$build"
+sources "$build" | tidy -p "$build"
 
 # The Windows layer with the MinGW-w64 headers, those of the C++ library and
 # the system's, not the compiler's own intrinsics, which clang reads otherwise.
@@ -17,7 +28,8 @@ if [ -f "$build/windows/compile_commands.json" ]; then
     mapfile -t mingw < <(x86_64-w64-mingw32-g++-posix -E -x c++ - -v </dev/null 2>&1 |
         sed -n '/#include <...> search starts here:/,/End of search list./p' |
         grep -E 'c\+\+|^ */usr/x86_64-w64-mingw32' | sed 's/^ */--extra-arg=-isystem/')
-    ls platform/windows/*.cpp | tidy -p "$build/windows" --extra-arg=--target=x86_64-w64-mingw32 "${mingw[@]}"
+    sources "$build/windows" |
+        tidy -p "$build/windows" --extra-arg=--target=x86_64-w64-mingw32 "${mingw[@]}"
 fi
 
 # The MS-DOS layer as 16-bit code, without the flags that concern only code
@@ -27,7 +39,7 @@ if [ -f "$dos/compile_commands.json" ]; then
     commands=$(mktemp -d)
     sed -e 's/ -fno-tree-loop-distribute-patterns//g; s/ -mno-80387//g; s/ -mlong-double-64//g' \
         "$dos/compile_commands.json" >"$commands/compile_commands.json"
-    ls platform/dos/*.cpp platform/dos/freestanding/*.cpp runtime/StartupTexts.cpp | tidy -p "$commands"
+    sources "$dos" | tidy -p "$commands"
     rm -rf "$commands"
 fi
 

@@ -1,6 +1,7 @@
 // The operating system beneath the run-time services, on MS-DOS itself.
 
 #include "DosPlatform.hpp"
+
 #include "DosPlatformInternal.hpp"
 #include "DosServices.hpp"
 #include "Platform.hpp"

@@ -123,8 +123,8 @@ typename F::Word fromWhole(bool Negative, std::uint64_t Magnitude) {
     if (Magnitude == 0) {
         return 0;
     }
-    const int Leading = std::bit_width(Magnitude) - 1;  // the place of the highest set bit
-    const int Normal = F::FractionBits + ExtraBits;     // where the leading bit belongs
+    const int Leading = static_cast<int>(std::bit_width(Magnitude)) - 1;  // the highest set bit
+    const int Normal = F::FractionBits + ExtraBits;  // where the leading bit belongs
     const std::uint64_t Significand = Leading > Normal
                                           ? shiftRightSticky(Magnitude, Leading - Normal)
                                           : Magnitude << static_cast<unsigned>(Normal - Leading);

@@ -8,6 +8,8 @@
 // the image's end, where the frame MS-DOS saves at every call would land on
 // the refusal texts, or even on the image itself.
 
+#include "StartupLayout.h"
+
 #undef i386  // the preprocessor's, not the assembler's architecture name
     .code16
     .arch i8086
@@ -70,7 +72,7 @@ startupDosCall:
 // Writes a start-up text (a length word, then its bytes) at SI through handle 1.
 writeStartupText:
     mov (%si), %cx
-    lea 2(%si), %dx
+    lea STARTUP_TEXT_BYTES(%si), %dx
     mov $1, %bx
     mov $0x4000, %ax
     jmp startupDosCall
@@ -113,7 +115,7 @@ checkMemory:
 refuseMemory:
     movw $NoRoomReport, %si
     movw (%si), %bx
-    leaw 2-11(%bx,%si), %di     // the location's first digit: before ":OOOO" and CR LF
+    leaw STARTUP_TEXT_BYTES-NO_ROOM_LOCATION_FROM_END(%bx,%si), %di  // the location's first digit
     movw %cs, %ax
     call putHex
     incw %di                    // past the colon
