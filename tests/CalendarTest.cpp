@@ -6,6 +6,7 @@
 #include "DateValidation.hpp"
 #include "DayCount.hpp"
 #include "MainRoutine.hpp"
+#include "ReferenceCalendar.hpp"
 #include "ResultSentence.hpp"
 #include "TextTail.hpp"
 
@@ -15,18 +16,6 @@
 
 namespace kalendo::testing {
 namespace {
-
-constexpr std::array<const char*, 12> Months{"January",   "February", "March",    "April",
-                                             "May",       "June",     "July",     "August",
-                                             "September", "October",  "November", "December"};
-constexpr std::array<const char*, 7> Weekdays{"Saturday",  "Sunday",   "Monday", "Tuesday",
-                                              "Wednesday", "Thursday", "Friday"};
-
-// Days in a month by the program's own calendar: every fourth year is a leap year.
-int daysIn(int Month, int Year) {
-    constexpr std::array<int, 12> Lengths{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return Month == 2 && Year % 4 == 0 ? 29 : Lengths[static_cast<std::size_t>(Month - 1)];
-}
 
 std::string argumentFor(int Month, int Day, int Year) {
     char Text[40];
@@ -59,10 +48,11 @@ TEST(Calendar, EveryDateIsAnsweredAndTheWeekdaysRunOn) {
                 buildResultLine(Values);
                 const int Index = static_cast<int>(Values.WeekdayIndex);
                 std::string Expected = std::string(" ") +
-                                       Months[static_cast<std::size_t>(Month - 1)] + " " +
+                                       CalendarMonths[static_cast<std::size_t>(Month - 1)] + " " +
                                        std::to_string(Day) + ", " + std::to_string(Year) + " is a ";
                 if (Index >= 0 && Index <= 6) {
-                    Expected += std::string(Weekdays[static_cast<std::size_t>(Index)]) + ".";
+                    Expected +=
+                        std::string(CalendarWeekdays[static_cast<std::size_t>(Index)]) + ".";
                 }
                 bool Right = Values.ResultLine.view() == Expected &&
                              (Previous < 0 || Index == (Previous + 1) % 7);

@@ -116,24 +116,14 @@ struct TableRow {
 };
 
 std::vector<TableRow> tableRows() {
-    const std::vector<std::pair<std::string, std::vector<ProcessCase>>> Tables{
-        {"HelpAndErrorBlock", helpAndErrorCases()},
-        {"FloatingPointEntry", floatingPointEntryCases()},
-        {"Separators", separatorCases()},
-        {"Ranges", rangeCases()},
-        {"FieldsWithMoreThanDigits", fieldCases()},
-        {"Weekdays", weekdayCases()},
-        {"LookAlikes", lookAlikeCases()}};
     std::vector<TableRow> Rows;
-    for (const auto& [Table, Cases] : Tables) {
-        for (const ProcessCase& Case : Cases) {
-            std::string Tail;
-            for (const std::string& Word : Case.Arguments) {
-                Tail += " " + Word;
-            }
-            if (Tail.size() <= 126) {
-                Rows.push_back({Table + "_" + Case.Name, Case});
-            }
+    for (const ProcessCase& Case : everyProcessRow()) {
+        std::string Tail;
+        for (const std::string& Word : Case.Arguments) {
+            Tail += " " + Word;
+        }
+        if (Tail.size() <= 126) {
+            Rows.push_back({Case.Name, Case});
         }
     }
     return Rows;

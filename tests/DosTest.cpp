@@ -103,17 +103,13 @@ std::vector<DosCase> dosCases() {
     std::vector<DosCase> Cases;
     const ProcessCase EchoThenError{
         "EchoBeforeTheErrorBlock", {"x"}, {"NO87=on"}, Block::Error, "", "on"};
-    const std::vector<std::pair<std::string, std::vector<ProcessCase>>> Tables{
-        {"Dos", {EchoThenError}},
-        {"HelpAndErrorBlock", helpAndErrorCases()},
-        {"FloatingPointEntry", floatingPointEntryCases()},
-        {"Separators", separatorCases()},
-        {"Ranges", rangeCases()},
-        {"FieldsWithMoreThanDigits", fieldCases()},
-        {"Weekdays", weekdayCases()}};
-    for (const auto& [Table, Rows] : Tables) {
-        for (const ProcessCase& Row : Rows) {
-            if (auto Run = fromProcessCase(Table, Row)) {
+    std::vector<ProcessTable> Tables{{"Dos", {EchoThenError}}};
+    for (ProcessTable& Table : processTables()) {
+        Tables.push_back(std::move(Table));
+    }
+    for (const ProcessTable& Table : Tables) {
+        for (const ProcessCase& Row : Table.Cases) {
+            if (auto Run = fromProcessCase(Table.Name, Row)) {
                 Cases.push_back(std::move(*Run));
             }
         }

@@ -22,16 +22,7 @@ TEST_P(Program, WritesExactlyItsBlockAndEndsWithStatusZero) {
     EXPECT_EQ(Result.ExitStatus, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(HelpAndErrorBlock, Program, ::testing::ValuesIn(helpAndErrorCases()),
-                         RowName);
-INSTANTIATE_TEST_SUITE_P(FloatingPointEntry, Program,
-                         ::testing::ValuesIn(floatingPointEntryCases()), RowName);
-INSTANTIATE_TEST_SUITE_P(Separators, Program, ::testing::ValuesIn(separatorCases()), RowName);
-INSTANTIATE_TEST_SUITE_P(Ranges, Program, ::testing::ValuesIn(rangeCases()), RowName);
-INSTANTIATE_TEST_SUITE_P(FieldsWithMoreThanDigits, Program, ::testing::ValuesIn(fieldCases()),
-                         RowName);
-INSTANTIATE_TEST_SUITE_P(Weekdays, Program, ::testing::ValuesIn(weekdayCases()), RowName);
-INSTANTIATE_TEST_SUITE_P(LookAlikes, Program, ::testing::ValuesIn(lookAlikeCases()), RowName);
+INSTANTIATE_TEST_SUITE_P(Rows, Program, ::testing::ValuesIn(everyProcessRow()), RowName);
 
 }  // namespace
 }  // namespace kalendo::testing

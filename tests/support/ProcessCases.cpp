@@ -50,7 +50,7 @@ std::vector<ProcessCase> helpAndErrorCases() {
 }
 
 std::vector<ProcessCase> floatingPointEntryCases() {
-    std::vector<ProcessCase> Cases{
+    return {
         echoCase("OneLetter", {"NO87=x"}, "x"),
         echoCase("LeadingBlanksSkipped", {"NO87=   x y"}, "x y"),
         {"TrailingBlankKept", {"/H"}, {"NO87=x "}, Block::Help, "", "x "},
@@ -59,10 +59,8 @@ std::vector<ProcessCase> floatingPointEntryCases() {
         echoCase("LowerCaseName", {"no87=x"}, ""),
         echoCase("NameWithoutEquals", {"NO87"}, ""),
         echoCase("LongerNameIsAnother", {"NO877=x"}, ""),
-        echoCase("FirstEntryDecides", {"NO87=", "NO87=y"}, ""),
+        {"FirstEntryDecides", {"05/02/1990"}, {"NO87=", "NO87=y"}, Block::Answer, May2, "", true},
         {"BeforeTheErrorBlock", {"13/01/1990"}, {"PATH=/bin", "NO87=on"}, Block::Error, "", "on"}};
-    Cases[8].TwoEntriesOfOneName = true;
-    return Cases;
 }
 
 std::vector<ProcessCase> separatorCases() {
@@ -159,6 +157,27 @@ std::vector<ProcessCase> lookAlikeCases() {
             errorCase("FullwidthDigits", {"\uFF10\uFF15/\uFF10\uFF12/\uFF11\uFF19\uFF19\uFF10"}),
             errorCase("FullwidthSolidusThenH", {"\uFF0Fh"}),
             errorCase("FullwidthLetterH", {"/\uFF28"})};
+}
+
+std::vector<ProcessTable> processTables() {
+    return {{"HelpAndErrorBlock", helpAndErrorCases()},
+            {"FloatingPointEntry", floatingPointEntryCases()},
+            {"Separators", separatorCases()},
+            {"Ranges", rangeCases()},
+            {"FieldsWithMoreThanDigits", fieldCases()},
+            {"Weekdays", weekdayCases()},
+            {"LookAlikes", lookAlikeCases()}};
+}
+
+std::vector<ProcessCase> everyProcessRow() {
+    std::vector<ProcessCase> Rows;
+    for (const ProcessTable& Table : processTables()) {
+        for (ProcessCase Row : Table.Cases) {
+            Row.Name = Table.Name + "_" + Row.Name;
+            Rows.push_back(std::move(Row));
+        }
+    }
+    return Rows;
 }
 
 const ExpectedScreens& expectedScreens() {

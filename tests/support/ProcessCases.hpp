@@ -36,6 +36,17 @@ std::vector<ProcessCase> fieldCases();  // fields with more than digits
 std::vector<ProcessCase> weekdayCases();
 std::vector<ProcessCase> lookAlikeCases();  // characters that only look like date characters
 
+// The tables above by their names, in this order: the one list that every run
+// of the rows (natively, under Wine, under DOSBox, on the DOS model) reads.
+struct ProcessTable {
+    std::string Name;
+    std::vector<ProcessCase> Cases;
+};
+std::vector<ProcessTable> processTables();
+
+// Every row of every table, each named after its table and itself.
+std::vector<ProcessCase> everyProcessRow();
+
 // The screens as the tests expect them, read from tests/expected on first use.
 struct ExpectedScreens {
     std::string Help;

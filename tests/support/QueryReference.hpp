@@ -3,6 +3,8 @@
 // value to every byte the program should write. The weekday comes from a closed
 // formula for the four-year calendar, counted from 1 January 0, a Friday.
 
+#include "ReferenceCalendar.hpp"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -39,25 +41,18 @@ inline std::optional<std::string> referenceSentence(std::string_view Argument) {
     const int Month = field(Argument.substr(0, 2));
     const int Day = field(Argument.substr(3, 2));
     const int Year = field(Argument.substr(6, 4));
-    constexpr std::array<int, 13> Length{0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool Leap = Year % 4 == 0;
     if (Month < 1 || Month > 12 || !separator(Argument[2]) || Day < 1 || Day > 31 ||
-        !separator(Argument[5]) || Year < 0 || Year > 9999 ||
-        Day > Length[static_cast<std::size_t>(Month)] + (Month == 2 && Leap ? 1 : 0)) {
+        !separator(Argument[5]) || Year < 0 || Year > 9999 || Day > daysIn(Month, Year)) {
         return std::nullopt;
     }
     int Days = 365 * Year + (Year + 3) / 4 + Day - 1;  // since 1 January 0
     for (int Before = 1; Before < Month; ++Before) {
-        Days += Length[static_cast<std::size_t>(Before)] + (Before == 2 && Leap ? 1 : 0);
+        Days += daysIn(Before, Year);
     }
-    constexpr std::array<const char*, 7> FromFriday{"Friday",  "Saturday",  "Sunday",  "Monday",
-                                                    "Tuesday", "Wednesday", "Thursday"};
-    constexpr std::array<const char*, 12> Months{"January",   "February", "March",    "April",
-                                                 "May",       "June",     "July",     "August",
-                                                 "September", "October",  "November", "December"};
-    return std::string(" ") + Months[static_cast<std::size_t>(Month - 1)] + " " +
+    constexpr int FridayIndex = 6;  // 1 January 0 was a Friday
+    return std::string(" ") + CalendarMonths[static_cast<std::size_t>(Month - 1)] + " " +
            std::to_string(Day) + ", " + std::to_string(Year) + " is a " +
-           FromFriday[static_cast<std::size_t>(Days % 7)] + ".";
+           CalendarWeekdays[static_cast<std::size_t>((Days + FridayIndex) % 7)] + ".";
 }
 
 // Every byte the program writes for CommandTail with NO87 set to Entry, given the help screen.

@@ -1,0 +1,326 @@
+#pragma once
+// The terminal the key prompt's tests run the program on: a pseudo-terminal on
+// its standard input and output, and a stand-in shell with job control over it.
+
+#include "ChildProcess.hpp"
+
+#include <chrono>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace kalendo::testing {
+
+// A pseudo-terminal on standard input and output, raw output so the bytes read
+// are the bytes written.
+class PseudoTerminal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(openpty(&Master, &Slave, nullptr, nullptr, nullptr), 0);
+        termios Settings{};
+        tcgetattr(Slave, &Settings);
+        Settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+        tcsetattr(Slave, TCSANOW, &Settings);
+        tcgetattr(Slave, &Before);
+    }
+    void TearDown() override {
+        if (Master >= 0) {
+            close(Master);
+        }
+        if (Slave >= 0) {
+            close(Slave);
+        }
+    }
+
+    // Starts Words on the terminal, with no core file for a signal that would write one.
+    // A sanitized build leaves the processor faults' signals to the program, as
+    // every other build does.
+    void start(const std::vector<std::string>& Words = {probePath(), "6"},
+               const std::vector<std::string>& Environment = {
+                   "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0"}) {
+        Child = fork();
+        if (Child == 0) {
+            setsid();
+            ioctl(Slave, TIOCSCTTY, 0);
+            dup2(Slave, STDIN_FILENO);
+            dup2(Slave, STDOUT_FILENO);
+            close(Master);
+            const rlimit NoCore{0, 0};
+            setrlimit(RLIMIT_CORE, &NoCore);
+            useDefaultSignals();
+            replaceProcess(Words, Environment);
+        }
+    }
+
+    // Reads until the output ends with Text or the child has been silent for a while.
+    void readUntil(const std::string& Text) {
+        char Buffer[256];
+        pollfd Ready{Master, POLLIN, 0};
+        while (!Output.ends_with(Text) && poll(&Ready, 1, 10000) > 0) {
+            const ssize_t Got = read(Master, Buffer, sizeof Buffer);
+            if (Got <= 0) {
+                return;
+            }
+            Output.append(Buffer, static_cast<std::size_t>(Got));
+        }
+    }
+
+    // The key is awaited once echo is off.
+    void awaitKeyMode() {
+        termios Now{};
+        for (int Try = 0; Try < 1000; ++Try) {
+            tcgetattr(Master, &Now);
+            if ((Now.c_lflag & ECHO) == 0) {
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        FAIL() << "the terminal never left echo mode";
+    }
+
+    // Sends Key until the child has ended; the program discards keys typed too early.
+    int pressUntilEnded(char Key) {
+        int Status = 0;
+        for (int Try = 0; Try < 500; ++Try) {
+            if (write(Master, &Key, 1) != 1) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (waitpid(Child, &Status, WNOHANG) == Child) {
+                return Status;
+            }
+        }
+        waitpid(Child, &Status, 0);
+        return Status;
+    }
+
+    // Waits for the child to end, at most ten seconds; then ends it and fails.
+    int endOfChild() {
+        int Status = 0;
+        for (int Try = 0; Try < 1000; ++Try) {
+            if (waitpid(Child, &Status, WNOHANG) == Child) {
+                return Status;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        kill(Child, SIGKILL);
+        waitpid(Child, &Status, 0);
+        ADD_FAILURE() << "the program did not end";
+        return Status;
+    }
+
+    void expectSettingsRestored() {
+        termios After{};
+        ASSERT_EQ(tcgetattr(Slave, &After), 0);
+        EXPECT_EQ(After.c_iflag, Before.c_iflag);
+        EXPECT_EQ(After.c_oflag, Before.c_oflag);
+        EXPECT_EQ(After.c_lflag, Before.c_lflag);
+        EXPECT_EQ(After.c_cflag, Before.c_cflag);
+        EXPECT_EQ(std::memcmp(After.c_cc, Before.c_cc, sizeof After.c_cc), 0);
+    }
+
+    int Master = -1;
+    int Slave = -1;
+    pid_t Child = -1;
+    termios Before{};
+    std::string Output;
+};
+
+// The wait stopped and continued from outside, as a shell's job control does:
+// the program leads a process group of its own in the foreground, under a
+// session leader that waits for it as a shell would, tells each time it stops
+// ('T'), and on a command gives the terminal to its own group ('b', as when
+// the job is put in the background) or to the job's ('f'), saying when done ('a').
+class StandInShell : public PseudoTerminal {
+protected:
+    void TearDown() override {
+        for (const int Descriptor : {ShellCommands, ShellEvents}) {
+            if (Descriptor >= 0) {
+                close(Descriptor);
+            }
+        }
+        PseudoTerminal::TearDown();
+    }
+
+    // Starts the error probe under the stand-in shell; Program is its process.
+    void startUnderShell() {
+        int Commands[2];
+        int Events[2];
+        ASSERT_EQ(pipe(Commands), 0);
+        ASSERT_EQ(pipe(Events), 0);
+        Child = fork();
+        if (Child == 0) {
+            close(Commands[1]);
+            close(Events[0]);
+            runShell(Commands[0], Events[1]);
+        }
+        close(Commands[0]);
+        close(Events[1]);
+        ShellCommands = Commands[1];
+        ShellEvents = Events[0];
+        ASSERT_EQ(read(ShellEvents, &Program, sizeof Program),
+                  static_cast<ssize_t>(sizeof Program));
+    }
+
+    // The stand-in shell, in the child: the job first, its process told on Events.
+    [[noreturn]] void runShell(int Commands, int Events) {
+        useDefaultSignals();
+        setsid();
+        ioctl(Slave, TIOCSCTTY, 0);
+        int Go[2];
+        if (pipe(Go) != 0) {
+            _exit(126);
+        }
+        const pid_t Job = fork();
+        if (Job == 0) {
+            setpgid(0, 0);
+            char Byte = 0;
+            if (read(Go[0], &Byte, 1) != 1) {  // until the shell has given it the terminal
+                _exit(126);
+            }
+            dup2(Slave, STDIN_FILENO);
+            dup2(Slave, STDOUT_FILENO);
+            close(Master);
+            replaceProcess({probePath(), "6"}, {});
+        }
+        setpgid(Job, Job);
+        signal(SIGTTOU, SIG_IGN);
+        tcsetpgrp(Slave, Job);
+        if (write(Go[1], "g", 1) != 1 ||
+            write(Events, &Job, sizeof Job) != static_cast<ssize_t>(sizeof Job)) {
+            _exit(126);
+        }
+        for (;;) {
+            int Status = 0;
+            if (waitpid(Job, &Status, WUNTRACED | WNOHANG) == Job) {
+                if (!WIFSTOPPED(Status)) {
+                    _exit(WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status));
+                }
+                tell(Events, 'T');
+            }
+            pollfd Ready{Commands, POLLIN, 0};
+            char Command = 0;
+            if (poll(&Ready, 1, 5) > 0) {
+                if (read(Commands, &Command, 1) != 1) {
+                    Commands = -1;  // the test is done with it
+                    continue;
+                }
+                tcsetpgrp(Slave, Command == 'f' ? Job : getpgrp());
+                tell(Events, 'a');
+            }
+        }
+    }
+
+    static void tell(int Events, char Event) {
+        if (write(Events, &Event, 1) != 1) {
+            _exit(126);
+        }
+    }
+
+    // True once the shell has told Wanted; what it told before is passed over.
+    [[nodiscard]] bool shellTells(char Wanted) const {
+        char Event = 0;
+        pollfd Ready{ShellEvents, POLLIN, 0};
+        while (poll(&Ready, 1, 10000) > 0 && read(ShellEvents, &Event, 1) == 1) {
+            if (Event == Wanted) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The shell gives the terminal to its own group ('b') or the job's ('f').
+    void shellGivesTheTerminal(char Command) const {
+        ASSERT_EQ(write(ShellCommands, &Command, 1), 1);
+        ASSERT_TRUE(shellTells('a'));
+    }
+
+    [[nodiscard]] termios terminalNow() const {
+        termios Now{};
+        tcgetattr(Slave, &Now);
+        return Now;
+    }
+
+    // The wait stopped from outside, then put in the background while another
+    // program runs in the foreground with its own settings, which are returned;
+    // there the wait has tried to read and stopped again.
+    termios stopThenPutInTheBackground() {
+        startUnderShell();
+        readUntil("system");
+        awaitKeyMode();
+        kill(Program, SIGTSTP);
+        EXPECT_TRUE(shellTells('T')) << "the stop did not stop the program";
+        shellGivesTheTerminal('b');
+        termios Foreground = Before;
+        Foreground.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);
+        setTerminal(Foreground);
+        kill(Program, SIGCONT);
+        EXPECT_TRUE(shellTells('T')) << "the read in the background did not stop it";
+        return Foreground;
+    }
+
+    static void expectSameSettings(const termios& Now, const termios& Wanted) {
+        EXPECT_EQ(Now.c_iflag, Wanted.c_iflag);
+        EXPECT_EQ(Now.c_lflag, Wanted.c_lflag);
+        EXPECT_EQ(std::memcmp(Now.c_cc, Wanted.c_cc, sizeof Now.c_cc), 0);
+    }
+
+    // True once the program's state in /proc is Wanted ('T' stopped, 'S' waiting).
+    [[nodiscard]] bool reachesState(char Wanted) const {
+        const std::string Path = "/proc/" + std::to_string(Program) + "/stat";
+        for (int Try = 0; Try < 1000; ++Try) {
+            const std::string Stat = fileBytes(Path).value_or("");
+            const std::size_t Close = Stat.rfind(')');
+            if (Close != std::string::npos && Close + 2 < Stat.size() &&
+                Stat[Close + 2] == Wanted) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
+    // Types one key and waits for the shell to end with the program.
+    int typeOneKey(char Key) {
+        EXPECT_EQ(write(Master, &Key, 1), 1);
+        int Status = 0;
+        for (int Try = 0; Try < 500 && waitpid(Child, &Status, WNOHANG) == 0; ++Try) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (waitpid(Child, &Status, WNOHANG) == 0) {
+            kill(Program, SIGKILL);
+            waitpid(Child, &Status, 0);
+            ADD_FAILURE() << "one key did not end the wait";
+        }
+        return Status;
+    }
+
+    void setTerminal(const termios& Settings) const { tcsetattr(Slave, TCSANOW, &Settings); }
+
+    // Once the key is awaited again, one key ends the wait, and it is not echoed.
+    void expectOneKeyEndsTheWaitUnechoed() {
+        awaitKeyMode();
+        const std::size_t Prompted = Output.size();
+        const int Status = typeOneKey('k');
+        readUntil("\n");
+        EXPECT_TRUE(WIFEXITED(Status));
+        EXPECT_EQ(WEXITSTATUS(Status), 255);
+        EXPECT_EQ(Output.substr(Prompted), "\r\n") << "the key was echoed";
+        expectSettingsRestored();
+    }
+
+    pid_t Program = -1;
+    int ShellCommands = -1;
+    int ShellEvents = -1;
+};
+
+}  // namespace kalendo::testing
