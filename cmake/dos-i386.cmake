@@ -5,7 +5,8 @@
 # platform/dos/freestanding/kalendo.ld. Needs Debian's g++-multilib for the 32-bit headers.
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR i386)
-set(KALENDO_DOS ON)
+# This build's program runs on MS-DOS.
+set(KALENDO_TARGET_MSDOS ON)
 
 set(CMAKE_CXX_COMPILER g++)
 set(CMAKE_ASM_COMPILER gcc)

@@ -1,0 +1,19 @@
+# A build of this source tree for another system, made beside the hosted one
+# by its toolchain file: the Windows programs (MinGW-w64) and the MS-DOS image.
+# The hosted build's flags from the environment do not belong in it; it builds
+# no test of its own, and its warnings are errors where the hosted build's are.
+# The rest of the arguments go to ExternalProject_Add.
+include(ExternalProject)
+function(kalendo_sub_build Name Toolchain BuildType BinaryDir)
+    ExternalProject_Add(${Name}
+        SOURCE_DIR ${PROJECT_SOURCE_DIR}
+        BINARY_DIR ${BinaryDir}
+        CONFIGURE_COMMAND ${CMAKE_COMMAND} -E env --unset=CXXFLAGS --unset=CPPFLAGS --unset=LDFLAGS
+                          ${CMAKE_COMMAND} -G ${CMAKE_GENERATOR} -S <SOURCE_DIR> -B <BINARY_DIR>
+                          -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/${Toolchain}
+                          -DCMAKE_BUILD_TYPE=${BuildType} -DBUILD_TESTING=OFF
+                          -DKALENDO_WARNINGS_AS_ERRORS=${KALENDO_WARNINGS_AS_ERRORS}
+        BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR>
+        BUILD_ALWAYS ON
+        ${ARGN})
+endfunction()
