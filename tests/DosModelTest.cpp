@@ -97,6 +97,13 @@ MachineSetup withTail(const std::string& Tail) {
     return Setup;
 }
 
+// Both handles the console, and a key typed once the prompt asks for one.
+void atTheConsole(MachineSetup& Setup) {
+    Setup.Devices[0] = ConsoleDevice;
+    Setup.Devices[1] = ConsoleDevice;
+    Setup.KeysTyped = "k";
+}
+
 // The report's location: the segment the program runs in and an offset.
 std::string reportOf(const std::string& Error) {
     return "\r\n" + Error + " in module KALENDO  at address [0-9A-F]{4}:[0-9A-F]{4}\r\n";
@@ -446,9 +453,7 @@ TEST_P(CriticalErrorOnAnotherStack, IsAnsweredAsOnTheProgramsOwn) {
     Setup.Major = Row.Major;
     Setup.Minor = Row.Minor;
     if (Row.Console) {
-        Setup.Devices[0] = ConsoleDevice;
-        Setup.Devices[1] = ConsoleDevice;
-        Setup.KeysTyped = "k";
+        atTheConsole(Setup);
     }
     CriticalError Failure{1, 0x0C, false, 0x8000, Row.Allowed, 0x1F, 1};
     Failure.OnAnotherStack = true;
@@ -675,9 +680,7 @@ class DivideError : public ::testing::TestWithParam<std::size_t> {};
 // A division that fails is run-time error 11 at the place of that division.
 TEST_P(DivideError, IsError11AtTheDivision) {
     MachineSetup Setup = withTail(" 05/02/1990");
-    Setup.Devices[0] = ConsoleDevice;
-    Setup.Devices[1] = ConsoleDevice;
-    Setup.KeysTyped = "k";
+    atTheConsole(Setup);
     Setup.DivideErrorAt = GetParam();
     const MachineResult Result = runMachine(kalendoImage(), Setup);
     ASSERT_TRUE(Result.DivideErrorOffset.has_value()) << "the run has fewer divisions";
@@ -707,9 +710,7 @@ struct HalvesRow {
 void expectTheSameRun(const HalvesRow& Row, void (*Change)(MachineSetup&)) {
     MachineSetup Setup = withTail(Row.Tail);
     if (Row.Console) {
-        Setup.Devices[0] = ConsoleDevice;
-        Setup.Devices[1] = ConsoleDevice;
-        Setup.KeysTyped = "k";
+        atTheConsole(Setup);
     }
     Setup.Environment = {"NO87=  on"};
     const std::string& Image = Row.Probe ? probeImage() : kalendoImage();

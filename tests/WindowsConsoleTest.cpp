@@ -212,9 +212,10 @@ TEST_P(WindowsCommandPrompt, AnswersAsOnLinux) {
     ASSERT_NE(Copy, nullptr);
     std::fwrite(Program.data(), 1, Program.size(), Copy);
     std::fclose(Copy);
-    const std::vector<std::string> Wine = wineCommandFor("rawlaunch.exe");
-    RunRequest Request{{Wine.at(1), "C:\\windows\\system32\\cmd.exe", "/c", "kalendo " + Row.Typed},
-                       wineEnvironment()};
+    const std::vector<std::string> Wine = wineCommandFor("launch.exe");
+    RunRequest Request{
+        {Wine.at(1), "raw", "C:\\windows\\system32\\cmd.exe", "/c", "kalendo " + Row.Typed},
+        wineEnvironment()};
     Request.WorkingDirectory = Folder;
     const RunResult Result = runProgram(Wine.at(0), Request);
     EXPECT_EQ(Row.Paged ? Result.Output.substr(0, Row.Output.size()) : Result.Output, Row.Output);

@@ -159,7 +159,8 @@ RunResult runProgram(const std::string& Path, const RunRequest& Request) {
     std::vector<std::string> Launcher;
     std::vector<std::string> Environment = Request.Environment;
     if (Wine) {
-        Launcher = wineCommandFor("argvlaunch.exe");
+        Launcher = wineCommandFor("launch.exe");
+        Launcher.emplace_back("quoted");
         const std::vector<std::string> Needed = wineEnvironment();
         Environment.insert(Environment.end(), Needed.begin(), Needed.end());
     }
