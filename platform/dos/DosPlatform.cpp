@@ -26,8 +26,9 @@ constexpr std::uint16_t CharacterDevice = 0x80;  // device information bits
 constexpr std::uint16_t ConsoleInput = 0x01;
 constexpr std::uint16_t ConsoleOutput = 0x02;
 
-// The key pause, counted out, with no clock to wait on: a fixed busy countdown
-// whose length depends on the processor.
+// The key pause, counted out as the program always has, the BIOS tick being
+// too coarse to time it: a fixed busy countdown whose length depends on the
+// processor.
 constexpr std::uint32_t KeyPauseSteps = 200UL * 1000UL;
 
 // The environment holds at most 32 KB; a parent that gives none leaves its
