@@ -584,36 +584,36 @@ private:
             changeStackUpperHalf();
         }
         if (Setup.DirectionSetAfterEveryCall || Setup.DirectionSetAfterCall == Index) {
-            setReg(UC_X86_REG_EFLAGS, reg(UC_X86_REG_EFLAGS) | DirectionFlag);
+            setDirectionFlag();
         }
     }
 
+    void setDirectionFlag() { setReg(UC_X86_REG_EFLAGS, reg(UC_X86_REG_EFLAGS) | DirectionFlag); }
+
     // The INT 21h frame (FLAGS, CS, IP) and the registers AX to ES that MS-DOS
-    // saves on the caller's stack before it takes one of its own.
+    // saves on the caller's stack before it takes one of its own: AX lowest.
     void saveFrame() {
+        constexpr std::uint16_t FrameBytes = 24;
         const std::uint16_t Stack = reg16(UC_X86_REG_SP);
         const std::uint32_t Low =
-            linear(reg16(UC_X86_REG_SS), static_cast<std::uint16_t>(Stack - 24));
+            linear(reg16(UC_X86_REG_SS), static_cast<std::uint16_t>(Stack - FrameBytes));
         if (reg16(UC_X86_REG_SS) == ProgramSegment &&
-            (Stack < 24 || Low < linear(ProgramSegment, 0) ||
-             Low + 24 > (std::uint32_t{BlockEnd} << 4U))) {
+            (Stack < FrameBytes || Low < linear(ProgramSegment, 0) ||
+             Low + FrameBytes > (std::uint32_t{BlockEnd} << 4U))) {
             char Text[80];
             std::snprintf(Text, sizeof Text, "MS-DOS's frame at %05X, outside the block, for %s",
                           Low, here().c_str());
             problem(Text);
             return;
         }
-        std::array<std::uint16_t, 12> Frame{};
-        const std::array<std::uint16_t, 9> Registers =
-            callRegisters();  // AX BX CX DX SI DI BP DS ES
-        Frame = {Registers[0],         Registers[1],
-                 Registers[2],         Registers[3],
-                 Registers[4],         Registers[5],
-                 Registers[6],         Registers[7],
-                 Registers[8],         reg16(UC_X86_REG_IP),
-                 reg16(UC_X86_REG_CS), static_cast<std::uint16_t>(reg(UC_X86_REG_EFLAGS))};
-        for (std::size_t Word = 0; Word < Frame.size(); ++Word) {
-            putWord(Low + 2 * Word, Frame[Word]);
+        std::uint32_t At = Low;
+        for (const std::uint16_t Word : callRegisters()) {
+            putWord(At, Word);
+            At += 2;
+        }
+        for (const int Register : {UC_X86_REG_IP, UC_X86_REG_CS, UC_X86_REG_EFLAGS}) {
+            putWord(At, reg16(Register));
+            At += 2;
         }
     }
 
@@ -886,7 +886,7 @@ private:
         setReg(UC_X86_REG_SP, Call.CallSp);
         setCallRegisters(Call.CallRegisters);
         if (Setup.DirectionSetAfterEveryCall) {
-            setReg(UC_X86_REG_EFLAGS, reg(UC_X86_REG_EFLAGS) | DirectionFlag);
+            setDirectionFlag();
         }
         switch (Action) {
         case 0:  // ignore: the call reports success
