@@ -296,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, KeyPromptSignal, ::testing::ValuesIn(everySign
 TEST_F(KeyPromptJobControl, AStopPutsTheTerminalBackAndContinuingTakesItAgain) {
     startUnderShell();
     readUntil("system");
-    awaitKeyMode();
+    awaitKeyRead();
     kill(Program, SIGTSTP);
     ASSERT_TRUE(reachesState('T')) << "the stop did not stop the program";
     expectSettingsRestored();
@@ -309,7 +309,7 @@ TEST_F(KeyPromptJobControl, AStopPutsTheTerminalBackAndContinuingTakesItAgain) {
 TEST_F(KeyPromptJobControl, AfterAStopItCannotCatchContinuingTakesTheTerminalAgain) {
     startUnderShell();
     readUntil("system");
-    awaitKeyMode();
+    awaitKeyRead();
     kill(Program, SIGSTOP);
     ASSERT_TRUE(reachesState('T'));
     setTerminal(Before);
@@ -344,8 +344,7 @@ TEST_F(KeyPromptJobControl, BackInTheForegroundTakesTheKeyAgain) {
 TEST_F(KeyPromptJobControl, ControlZIsAKey) {
     startUnderShell();
     readUntil("system");
-    awaitKeyMode();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    awaitKeyRead();
     const int Status = typeOneKey('\x1a');
     EXPECT_TRUE(WIFEXITED(Status));
     EXPECT_EQ(WEXITSTATUS(Status), 255);

@@ -12,6 +12,7 @@
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <thread>
@@ -256,7 +257,7 @@ protected:
     termios stopThenPutInTheBackground() {
         startUnderShell();
         readUntil("system");
-        awaitKeyMode();
+        awaitKeyRead();
         kill(Program, SIGTSTP);
         EXPECT_TRUE(shellTells('T')) << "the stop did not stop the program";
         shellGivesTheTerminal('b');
@@ -306,9 +307,26 @@ protected:
 
     void setTerminal(const termios& Settings) const { tcsetattr(Slave, TCSANOW, &Settings); }
 
+    // The key is awaited in its read: past the pause and the flush before it,
+    // which throw away keys typed too early, so that a key typed from here on
+    // is the one it takes. Before that, a stop would leave the program to go
+    // on through them once it is continued.
+    void awaitKeyRead() {
+        awaitKeyMode();
+        const std::string Path = "/proc/" + std::to_string(Program) + "/syscall";
+        for (int Try = 0; Try < 1000; ++Try) {
+            const std::string Call = fileBytes(Path).value_or("");
+            if (!Call.empty() && Call[0] >= '0' && Call[0] <= '9' && std::stol(Call) == SYS_read) {
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        FAIL() << "the program never waited in its read of the key";
+    }
+
     // Once the key is awaited again, one key ends the wait, and it is not echoed.
     void expectOneKeyEndsTheWaitUnechoed() {
-        awaitKeyMode();
+        awaitKeyRead();
         const std::size_t Prompted = Output.size();
         const int Status = typeOneKey('k');
         readUntil("\n");
