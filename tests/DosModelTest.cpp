@@ -86,7 +86,7 @@ void expectRefused(const MachineResult& Result) {
     EXPECT_EQ(Result.How, Ending::Terminated);
     EXPECT_EQ(Result.ExitStatus, 255);
     EXPECT_TRUE(Result.Problems.empty()) << ::testing::PrintToString(Result.Problems);
-    EXPECT_EQ(Result.LowestStack, Result.BlockTop - 2) << "a push on the loader's stack";
+    EXPECT_GE(Result.LowestStack, Result.BlockTop - 2) << "a push on the loader's stack";
     expectStartupStackKept(Result, kalendoImage());
     EXPECT_EQ(std::count(Result.Calls.begin(), Result.Calls.end(), 0x2523), 0);
 }
@@ -600,13 +600,20 @@ std::vector<std::uint16_t> blockSizes() {
     return Sizes;
 }
 
+struct LoaderRow {
+    std::string Name;
+    LoaderFrame Frame;
+};
+
+class MemoryBlock : public ::testing::TestWithParam<LoaderRow> {};
+
 // From the smallest block MS-DOS loads the image into up to 64 KB and beyond:
 // the program answers, or where the block cannot hold its data, a stack and
 // some text space, it is refused with run-time error 14, the same report in
-// every such block, whatever MS-DOS saves on the stack at each call; it never
-// writes outside the block. From the first block that answers, every larger
-// one does.
-TEST(MemoryBlock, OfEverySizeAnswersOrIsRefused) {
+// every such block, whatever the loader leaves below the stack it hands over
+// and whatever MS-DOS saves on the stack at each call; it never writes outside
+// the block. From the first block that answers, every larger one does.
+TEST_P(MemoryBlock, OfEverySizeAnswersOrIsRefused) {
     bool Answered = false;
     int Refused = 0;
     std::string FirstReport;
@@ -615,6 +622,7 @@ TEST(MemoryBlock, OfEverySizeAnswersOrIsRefused) {
     for (const std::uint16_t Block : blockSizes()) {
         MachineSetup Setup = withTail(" 05/02/1990");
         Setup.BlockParagraphs = Block;
+        Setup.Loader = GetParam().Frame;
         const MachineResult Result = runMachine(kalendoImage(), Setup);
         SCOPED_TRACE("block of " + std::to_string(Block) + " paragraphs");
         if (!Answered && Result.Output != May2) {
@@ -637,6 +645,39 @@ TEST(MemoryBlock, OfEverySizeAnswersOrIsRefused) {
     EXPECT_TRUE(Answered);
     EXPECT_GT(Refused, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Loaders, MemoryBlock,
+                         ::testing::Values(LoaderRow{"ZeroWordOnly", LoaderFrame::ZeroWord},
+                                           LoaderRow{"RegistersFrame", LoaderFrame::Registers}),
+                         RowName);
+
+struct EndOfMemoryRow {
+    std::string Name;
+    std::uint16_t Word;
+};
+
+class EndOfMemoryWord : public ::testing::TestWithParam<EndOfMemoryRow> {};
+
+// The prefix's end-of-memory word at or below the program's own segment (1000h)
+// is no room: error 14, nothing taken, nothing written past the image.
+TEST_P(EndOfMemoryWord, AtOrBelowTheProgramIsNoRoom) {
+    MachineSetup Setup = withTail(" 05/02/1990");
+    Setup.EndOfMemoryWord = GetParam().Word;
+    const MachineResult Result = runMachine(kalendoImage(), Setup);
+    EXPECT_TRUE(std::regex_match(Result.Output, std::regex(reportOf("Error 14 occurred"))))
+        << ::testing::PrintToString(Result.Output);
+    expectRefused(Result);
+    EXPECT_LE(Result.HighestWrite, 0x100 + kalendoImage().size()) << "a write past the image";
+    EXPECT_TRUE(std::none_of(Result.Calls.begin(), Result.Calls.end(),
+                             [](std::uint16_t Call) { return Call >> 8U == 0x4A; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, EndOfMemoryWord,
+                         ::testing::Values(EndOfMemoryRow{"Zero", 0x0000},
+                                           EndOfMemoryRow{"Segment0800", 0x0800},
+                                           EndOfMemoryRow{"Segment0FFF", 0x0FFF},
+                                           EndOfMemoryRow{"TheProgramsOwn", 0x1000}),
+                         RowName);
 
 // --- the command tail ----------------------------------------------------------------
 

@@ -209,6 +209,32 @@ TEST_F(KeyPrompt, FollowsAFailedEcho) {
     expectSettingsRestored();
 }
 
+struct SessionRow {
+    std::string Name;
+    Controlling Session;
+};
+
+class KeyPromptSession : public KeyPrompt, public ::testing::WithParamInterface<SessionRow> {};
+
+// On a terminal that its session does not control (a new session with none, or
+// one that controls another terminal), no job control governs the wait: it
+// takes the key in its own settings and puts the terminal back.
+TEST_P(KeyPromptSession, OnATerminalItDoesNotControlPutsTheSettingsBack) {
+    start({probePath(), "6"}, DefaultEnvironment, GetParam().Session);
+    readUntil("system");
+    awaitKeyMode();
+    const int Status = pressUntilEnded('k');
+    EXPECT_TRUE(WIFEXITED(Status));
+    EXPECT_EQ(WEXITSTATUS(Status), 255);
+    expectSettingsRestored();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, KeyPromptSession,
+                         ::testing::Values(SessionRow{"NoControllingTerminal", Controlling::None},
+                                           SessionRow{"AnotherControllingTerminal",
+                                                      Controlling::Another}),
+                         RowName);
+
 // What a signal sent during the wait does, by its default action.
 enum class SignalEffect : std::uint8_t {
     Ends,      // ends the process, after the terminal is put back
@@ -338,6 +364,36 @@ TEST_F(KeyPromptJobControl, BackInTheForegroundTakesTheKeyAgain) {
     shellGivesTheTerminal('f');
     kill(Program, SIGCONT);
     expectOneKeyEndsTheWaitUnechoed();
+}
+
+// Started in the background with SIGTTOU ignored, where the kernel would let it
+// change the terminal, the wait leaves the foreground's settings alone: its read
+// stops it, and it is ended there (kill %1). With SIGTTIN ignored too, the read
+// fails and the wait ends, the terminal as it was.
+TEST_F(KeyPromptJobControl, StartedInTheBackgroundWithOutputStopsIgnoredLeavesTheTerminal) {
+    termios Foreground = Before;
+    Foreground.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);
+    setTerminal(Foreground);
+    startUnderShell(false, {SIGTTOU});
+    readUntil("system");
+    ASSERT_TRUE(shellTells('T')) << "the read in the background did not stop it";
+    expectSameSettings(terminalNow(), Foreground);
+    kill(Program, SIGTERM);
+    kill(Program, SIGCONT);
+    const int Status = endOfChild();
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 128 + SIGTERM) << Status;
+    expectSameSettings(terminalNow(), Foreground);
+}
+
+TEST_F(KeyPromptJobControl, StartedInTheBackgroundWithInputStopsIgnoredEndsTheWait) {
+    termios Foreground = Before;
+    Foreground.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);
+    setTerminal(Foreground);
+    startUnderShell(false, {SIGTTOU, SIGTTIN});
+    readUntil("system");
+    const int Status = endOfChild();
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 255) << Status;
+    expectSameSettings(terminalNow(), Foreground);
 }
 
 // Ctrl-Z typed at the prompt is the key, not a stop.

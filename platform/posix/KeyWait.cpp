@@ -17,11 +17,13 @@
 namespace kalendo::platform {
 namespace {
 
-// The terminal as waitForKey found it and as it sets it, for the signal
-// handlers that put the one or the other back.
+// The terminal as the wait took it and as it sets it, for the signal handlers
+// that put the one or the other back; TerminalChanged while the key settings
+// may stand on it.
 termios SavedTerminal{};
 termios KeyTerminal{};
 volatile std::sig_atomic_t KeyWaitActive = 0;
+volatile std::sig_atomic_t TerminalChanged = 0;
 
 // The signals whose default action leaves the process running; every other
 // catchable signal ends it, but for the stops, which are handled apart.
@@ -37,24 +39,52 @@ bool isOneOf(int Signal, const std::array<int, Count>& Signals) {
     return std::find(Signals.begin(), Signals.end(), Signal) != Signals.end();
 }
 
-// Only the foreground may set the terminal. The handlers run with every signal
-// blocked, so the kernel would not stop a write from the background, which
-// would change the settings of whatever runs in the foreground meanwhile.
-bool inForeground() {
-    return tcgetpgrp(STDIN_FILENO) == getpgrp();
+// The terminal may be set from the foreground of the controlling terminal, or
+// when it is not the controlling one (no job control governs it here). From the
+// background it may not, even where the kernel would let it (SIGTTOU ignored,
+// or a handler running with every signal blocked): that would change the
+// settings of whatever runs in the foreground.
+bool mayChangeTerminal() {
+    const pid_t Foreground = tcgetpgrp(STDIN_FILENO);
+    return Foreground < 0 ? errno == ENOTTY : Foreground == getpgrp();
 }
 
+// Puts back what the wait changed, where it may; errno is kept for the handlers.
 void restoreTerminal() {
-    if (KeyWaitActive != 0 && inForeground()) {
+    const int KeptError = errno;
+    if (TerminalChanged != 0 && mayChangeTerminal()) {
         tcsetattr(STDIN_FILENO, TCSANOW, &SavedTerminal);
+        TerminalChanged = 0;
     }
+    errno = KeptError;
 }
 
-// In the background the next read stops the program until it is brought back,
-// and then it comes here again.
-void reapplyKeyTerminal() {
-    if (KeyWaitActive != 0 && inForeground()) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &KeyTerminal);
+// Sets the key settings where it may: taken from the terminal as it is now when
+// the wait holds none of its own there, as after a stop put them back.
+void applyKeyTerminal() {
+    const int KeptError = errno;
+    if (KeyWaitActive != 0 && mayChangeTerminal()) {
+        if (TerminalChanged == 0 && tcgetattr(STDIN_FILENO, &SavedTerminal) == 0) {
+            // One key, unechoed, with Ctrl-C and the other control keys read as keys.
+            KeyTerminal = SavedTerminal;
+            KeyTerminal.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+            KeyTerminal.c_iflag &= ~static_cast<tcflag_t>(IXON);
+            KeyTerminal.c_cc[VMIN] = 1;
+            KeyTerminal.c_cc[VTIME] = 0;
+            TerminalChanged = 1;
+        }
+        if (TerminalChanged != 0) {
+            tcsetattr(STDIN_FILENO, TCSANOW, &KeyTerminal);
+        }
+    }
+    errno = KeptError;
+}
+
+// Throws away keys typed before the prompt or after the key, only where the
+// terminal is the wait's: from the background it would be the foreground's.
+void flushKeys() {
+    if (TerminalChanged != 0 && mayChangeTerminal()) {
+        tcflush(STDIN_FILENO, TCIFLUSH);
     }
 }
 
@@ -84,16 +114,14 @@ extern "C" void restoreTerminalAndStop(int Signal) {
     sigprocmask(SIG_UNBLOCK, &Unblocked, nullptr);
     (void)kill(getpid(), Signal);
     sigaction(Signal, &Stopping, nullptr);
-    reapplyKeyTerminal();
+    applyKeyTerminal();
     errno = KeptError;
 }
 
 // Continued after a stop it could not catch, as SIGSTOP is, the program takes
 // its settings back from whoever changed them meanwhile.
 extern "C" void reapplyOnContinue(int /*Signal*/) {
-    const int KeptError = errno;
-    reapplyKeyTerminal();
-    errno = KeptError;
+    applyKeyTerminal();
 }
 
 #if defined(__linux__)
@@ -198,32 +226,27 @@ void releaseTerminalGuard() {
 }  // namespace
 
 void waitForKey() {
-    if (tcgetattr(STDIN_FILENO, &SavedTerminal) != 0) {
+    if (isatty(STDIN_FILENO) == 0) {
         return;
     }
-    // One key, unechoed, with Ctrl-C and the other control keys read as keys.
-    KeyTerminal = SavedTerminal;
-    KeyTerminal.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-    KeyTerminal.c_iflag &= ~static_cast<tcflag_t>(IXON);
-    KeyTerminal.c_cc[VMIN] = 1;
-    KeyTerminal.c_cc[VTIME] = 0;
     guardTerminal();
     KeyWaitActive = 1;
-    tcsetattr(STDIN_FILENO, TCSANOW, &KeyTerminal);
+    applyKeyTerminal();
 
     const timespec Pause{0, static_cast<long>(KeyPauseMilliseconds) * 1'000'000};
     nanosleep(&Pause, nullptr);
-    tcflush(STDIN_FILENO, TCIFLUSH);
+    flushKeys();
     // A terminal left without blocking is waited on, not given up on.
     char Key = 0;
     while (read(STDIN_FILENO, &Key, 1) < 0 &&
            (errno == EINTR ||
             ((errno == EAGAIN || errno == EWOULDBLOCK) && awaitReady(STDIN_FILENO, POLLIN)))) {
     }
-    tcflush(STDIN_FILENO, TCIFLUSH);
+    flushKeys();
 
-    restoreTerminal();
+    // No handler may take the terminal again once it is being put back.
     KeyWaitActive = 0;
+    restoreTerminal();
     releaseTerminalGuard();
 }
 

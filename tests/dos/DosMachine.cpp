@@ -210,7 +210,7 @@ private:
         const std::uint32_t Prefix = linear(ProgramSegment, 0);
         const std::array<std::uint8_t, 2> Terminate{0xCD, 0x20};
         putBytes(Prefix, Terminate.data(), Terminate.size());
-        putWord(Prefix + 0x02, BlockEnd);
+        putWord(Prefix + 0x02, Setup.EndOfMemoryWord.value_or(BlockEnd));
         for (std::uint8_t Number = TerminateVector; Number <= CriticalErrorVector; ++Number) {
             const std::uint32_t Saved = Prefix + 0x0A + (Number - TerminateVector) * 4U;
             putWord(Saved, vector(Number).second);
@@ -228,6 +228,9 @@ private:
         Result.ProgramSegment = ProgramSegment;
         const auto Stack = static_cast<std::uint16_t>(Result.BlockTop - 2);  // and a zero word
         putWord(Prefix + Stack, 0);
+        if (Setup.Loader == LoaderFrame::Registers) {
+            layOutLoaderFrame(Prefix + Stack);
+        }
         for (const int Segment : {UC_X86_REG_CS, UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_SS}) {
             setReg(Segment, ProgramSegment);
         }
@@ -236,6 +239,18 @@ private:
         setReg(UC_X86_REG_EFLAGS, 0x0202);
         changeUpperHalves();
         changeStackUpperHalf();
+    }
+
+    // The starting registers as a loader that builds them on the program's
+    // stack leaves them below Top: AX to DS as seen on a real kernel (BP 091Eh),
+    // then ES, IP, CS, FLAGS and two words more, 28 bytes in all.
+    void layOutLoaderFrame(std::uint32_t Top) {
+        const std::array<std::uint16_t, 14> Frame{
+            0x0241,         0x0000,         0x000D, 0x2F30,         0x5F9A, 0x5FAE, 0x091E,
+            ProgramSegment, ProgramSegment, 0x0100, ProgramSegment, 0x0202, 0xFFFF, 0xFFFF};
+        for (std::size_t At = 0; At < Frame.size(); ++At) {
+            putWord(Top - 2 * Frame.size() + 2 * At, Frame[At]);
+        }
     }
 
     void layOutTail(std::uint32_t Prefix) {
@@ -277,6 +292,7 @@ private:
         const std::uint32_t Low = linear(ProgramSegment, 0);
         const std::uint32_t High = std::uint32_t{BlockEnd} << 4U;
         if (Address >= Low && Address + Size <= High) {
+            Result.HighestWrite = std::max(Result.HighestWrite, Address + Size - Low);
             return;
         }
         if (Address + Size <= 0x400 && InCriticalHandler) {
@@ -309,7 +325,7 @@ private:
         if (reg16(UC_X86_REG_SS) == ProgramSegment) {
             const std::uint16_t Stack = reg16(UC_X86_REG_SP);
             std::uint16_t& Lowest =
-                Stack >= ImageEnd ? Result.LowestStack : Result.LowestStackInImage;
+                Stack > ImageEnd ? Result.LowestStack : Result.LowestStackInImage;
             Lowest = std::min(Lowest, Stack);
         }
         std::array<std::uint8_t, 8> Code{};

@@ -65,6 +65,13 @@ struct WriteFault {
     std::optional<std::uint16_t> Refusal;  // 5 access denied, 6 invalid handle
 };
 
+// What the loader writes below the stack pointer it hands over, before the
+// program's first instruction.
+enum class LoaderFrame : std::uint8_t {
+    ZeroWord,   // a word 0 only, the return to offset 0 of the prefix
+    Registers,  // the word 0, then the program's starting registers as a 28-byte frame below it
+};
+
 struct MachineSetup {
     std::string Tail;  // the bytes typed after the name; a CR follows them
     // The tail area as it stands, length byte first, instead of Tail.
@@ -74,7 +81,10 @@ struct MachineSetup {
     std::uint8_t Major = 5;
     std::uint8_t Minor = 0;
     std::uint16_t Devices[3] = {DiskFile, DiskFile, ConsoleDevice};  // handles 0, 1, 2
-    std::uint16_t BlockParagraphs = 0x2000;          // the block DOS gives, from the prefix on
+    std::uint16_t BlockParagraphs = 0x2000;  // the block DOS gives, from the prefix on
+    // The prefix's word at 02h in place of the block's end, as a damaged loader leaves it.
+    std::optional<std::uint16_t> EndOfMemoryWord;
+    LoaderFrame Loader = LoaderFrame::ZeroWord;
     bool BreakChecking = true;                       // the setting before the run
     std::string KeysWaiting;                         // typed before the program asks for a key
     std::string KeysTyped;                           // typed after it has cleared the keyboard
@@ -116,10 +126,12 @@ struct MachineResult {
     std::vector<std::uint16_t> Calls;   // AX of each INT 21h, in order
     std::uint64_t Instructions = 0;
     // The lowest SP the program ran with past the image's end (the loader's
-    // stack and the block's), and within the image and the prefix.
+    // stack and the block's), and within the image and the prefix (an empty
+    // stack at the image's end, the start-up's, among them).
     std::uint16_t LowestStack = 0xFFFF;
     std::uint16_t LowestStackInImage = 0xFFFF;
-    std::uint32_t BlockTop = 0;  // the offset past the last byte of the block, 64 KB at most
+    std::uint32_t BlockTop = 0;      // the offset past the last byte of the block, 64 KB at most
+    std::uint32_t HighestWrite = 0;  // the offset past the program's highest write in its block
     std::uint16_t ProgramSegment = 0;
     std::optional<std::uint16_t> DivideErrorOffset;  // where it was raised
     std::uint64_t PauseInstructions = 0;             // between the prompt and the key read

@@ -21,10 +21,16 @@
 
 namespace kalendo::testing {
 
+// Which terminal the program's session controls: this one, none, or another.
+enum class Controlling : std::uint8_t { ThisTerminal, None, Another };
+
 // A pseudo-terminal on standard input and output, raw output so the bytes read
 // are the bytes written.
 class PseudoTerminal : public ::testing::Test {
 protected:
+    inline static const std::vector<std::string> DefaultEnvironment{
+        "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0"};
+
     void SetUp() override {
         ASSERT_EQ(openpty(&Master, &Slave, nullptr, nullptr, nullptr), 0);
         termios Settings{};
@@ -34,11 +40,10 @@ protected:
         tcgetattr(Slave, &Before);
     }
     void TearDown() override {
-        if (Master >= 0) {
-            close(Master);
-        }
-        if (Slave >= 0) {
-            close(Slave);
+        for (const int Descriptor : {Master, Slave, OtherTerminal}) {
+            if (Descriptor >= 0) {
+                close(Descriptor);
+            }
         }
     }
 
@@ -46,12 +51,19 @@ protected:
     // A sanitized build leaves the processor faults' signals to the program, as
     // every other build does.
     void start(const std::vector<std::string>& Words = {probePath(), "6"},
-               const std::vector<std::string>& Environment = {
-                   "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0"}) {
+               const std::vector<std::string>& Environment = DefaultEnvironment,
+               Controlling Session = Controlling::ThisTerminal) {
+        int OtherMaster = -1;
+        int OtherSlave = -1;
+        if (Session == Controlling::Another) {
+            ASSERT_EQ(openpty(&OtherMaster, &OtherSlave, nullptr, nullptr, nullptr), 0);
+        }
         Child = fork();
         if (Child == 0) {
             setsid();
-            ioctl(Slave, TIOCSCTTY, 0);
+            if (Session != Controlling::None) {
+                ioctl(Session == Controlling::Another ? OtherSlave : Slave, TIOCSCTTY, 0);
+            }
             dup2(Slave, STDIN_FILENO);
             dup2(Slave, STDOUT_FILENO);
             close(Master);
@@ -59,6 +71,10 @@ protected:
             setrlimit(RLIMIT_CORE, &NoCore);
             useDefaultSignals();
             replaceProcess(Words, Environment);
+        }
+        OtherTerminal = OtherMaster;  // kept open for the run: its hang-up would end the program
+        if (OtherSlave >= 0) {
+            close(OtherSlave);
         }
     }
 
@@ -131,6 +147,7 @@ protected:
 
     int Master = -1;
     int Slave = -1;
+    int OtherTerminal = -1;  // the master of the program's controlling terminal, when another
     pid_t Child = -1;
     termios Before{};
     std::string Output;
@@ -152,8 +169,9 @@ protected:
         PseudoTerminal::TearDown();
     }
 
-    // Starts the error probe under the stand-in shell; Program is its process.
-    void startUnderShell() {
+    // Starts the error probe under the stand-in shell, in the foreground or the
+    // background, with the signals Ignored ignored; Program is its process.
+    void startUnderShell(bool InForeground = true, const std::vector<int>& Ignored = {}) {
         int Commands[2];
         int Events[2];
         ASSERT_EQ(pipe(Commands), 0);
@@ -162,7 +180,7 @@ protected:
         if (Child == 0) {
             close(Commands[1]);
             close(Events[0]);
-            runShell(Commands[0], Events[1]);
+            runShell(Commands[0], Events[1], InForeground, Ignored);
         }
         close(Commands[0]);
         close(Events[1]);
@@ -173,7 +191,8 @@ protected:
     }
 
     // The stand-in shell, in the child: the job first, its process told on Events.
-    [[noreturn]] void runShell(int Commands, int Events) {
+    [[noreturn]] void runShell(int Commands, int Events, bool InForeground,
+                               const std::vector<int>& Ignored) {
         useDefaultSignals();
         setsid();
         ioctl(Slave, TIOCSCTTY, 0);
@@ -191,11 +210,16 @@ protected:
             dup2(Slave, STDIN_FILENO);
             dup2(Slave, STDOUT_FILENO);
             close(Master);
+            for (const int Signal : Ignored) {
+                signal(Signal, SIG_IGN);
+            }
             replaceProcess({probePath(), "6"}, {});
         }
         setpgid(Job, Job);
         signal(SIGTTOU, SIG_IGN);
-        tcsetpgrp(Slave, Job);
+        if (InForeground) {
+            tcsetpgrp(Slave, Job);
+        }
         if (write(Go[1], "g", 1) != 1 ||
             write(Events, &Job, sizeof Job) != static_cast<ssize_t>(sizeof Job)) {
             _exit(126);

@@ -4,9 +4,8 @@
 //
 // Start-up, before any compiled code runs: the processor (in 8086 code), the
 // MS-DOS version, the memory block. Until the block is accepted the program
-// runs on a stack of its own inside the image: the loader's may lie just past
-// the image's end, where the frame MS-DOS saves at every call would land on
-// the refusal texts, or even on the image itself.
+// runs on a stack of its own at the image's end: the loader's may lie just past
+// it, where the frame MS-DOS saves at every call would land on the image.
 
 #include "StartupLayout.h"
 
@@ -97,11 +96,13 @@ start386:
     jmp exitRefused
 
 // The block runs from the prefix to the segment at offset 02h; the program
-// uses 64 KB of it at most. EDX: the byte past the part it uses.
+// uses 64 KB of it at most. EDX: the byte past the part it uses. A segment at
+// or below the prefix's, as a damaged loader may leave, is no room at all.
 checkMemory:
     movw 0x02, %ax
     movw %cs, %bx
     subw %bx, %ax               // paragraphs in the block
+    jbe refuseMemory
     movl $0x10000, %edx
     cmpw $0x1000, %ax
     jae 1f
@@ -158,9 +159,9 @@ runInBlock:
 hexDigits:
     .ascii "0123456789ABCDEF"
 
-// The start-up's own stack, which the linker places below every text the
-// start-up writes: a frame pushed on it cannot reach them.
-    .section .data.startupStack, "aw"
+// The start-up's own stack, which the linker places at the image's very end,
+// the bytes that the loader or an early interrupt may overwrite.
+    .section .startup_stack, "aw", @progbits
     .balign 4
     .skip 256
 startupStackTop:

@@ -9,14 +9,16 @@ SECTIONS
     . = 0x100;
     .text : { KEEP(*(.text.start)) *(.text .text.*) }
     .rodata : { *(.rodata .rodata.*) }
-    /* The start-up's stack first, so that the texts it writes lie above it. */
-    .data : {
-        __startup_stack_start = .;
-        KEEP(*(.data.startupStack))
-        __startup_stack_end = .;
-        *(.data .data.*)
-    }
+    .data : { *(.data .data.*) }
     .init_array : { *(.init_array .init_array.* .ctors .ctors.*) }
+    /* The start-up's stack last: in a block barely larger than the image, the
+       loader's frame below the stack it hands over, or an interrupt taken in
+       the first instructions, lands on these bytes, which nothing needs. */
+    .startup_stack : {
+        __startup_stack_start = .;
+        KEEP(*(.startup_stack))
+        __startup_stack_end = .;
+    }
     __image_end = .;
     .bss (NOLOAD) : {
         __bss_start = .;
