@@ -7,6 +7,7 @@
 // that change the upper register halves, and processors before the 80386. Every
 // run also meets the machine's own rules (DosMachine.hpp).
 
+#include "BatchCases.hpp"
 #include "ChildProcess.hpp"
 #include "DosMachine.hpp"
 #include "NamedRows.hpp"
@@ -51,12 +52,7 @@ const std::string& mapOf(const std::string& Image) {
 // map does not say (an older image).
 std::optional<std::uint32_t> linkerSymbol(const std::string& Name,
                                           const std::string& Image = kalendoImage()) {
-    const std::string& Map = mapOf(Image);
-    std::smatch Match;
-    if (!std::regex_search(Map, Match, std::regex("0x([0-9a-f]+) +" + Name + " = "))) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint32_t>(std::stoul(Match[1], nullptr, 16));
+    return mapSymbol(mapOf(Image), Name);
 }
 
 // The start-up's own stack inside the image never runs over its bottom.

@@ -5,6 +5,7 @@
 // back with IF ERRORLEVEL; the session runs first, as a test of its own, and
 // leaves those files in the session folder for the tests of the rows.
 
+#include "BatchCases.hpp"
 #include "ChildProcess.hpp"
 #include "ProcessCases.hpp"
 
@@ -26,94 +27,8 @@ namespace {
 // The rows below print by their names.
 using kalendo::testing::PrintTo;
 
-// One run in the session: the batch lines around it and what it should give.
-struct DosCase {
-    std::string Name;
-    std::vector<std::string> Before;  // batch lines before the run (SET, VER SET)
-    std::string Command;              // the run, without its redirection
-    std::vector<std::string> After;   // batch lines that undo Before
-    std::string Expected;             // the bytes; a regular expression when Pattern
-    bool Pattern = false;
-    int ExitStatus = 0;                // 0 or 255
-    std::optional<ProcessCase> Row{};  // the table's row, whose bytes are the expected ones
-};
-
-std::string expectedOf(const DosCase& Case) {
-    return Case.Row ? expectedBytes(*Case.Row) : Case.Expected;
-}
-
-std::string joined(const std::vector<std::string>& Words) {
-    std::string Text;
-    for (std::size_t Index = 0; Index < Words.size(); ++Index) {
-        Text += (Index > 0 ? " " : "") + Words[Index];
-    }
-    return Text;
-}
-
-// What a batch line can carry to the program unchanged: printable ASCII, no
-// redirection or batch-variable character, quotes in pairs, and no blank
-// at the end, which the shell trims (before a redirection, and from a value that
-// SET sets).
-bool typable(const std::string& Text) {
-    std::size_t Quotes = 0;
-    for (const char Byte : Text) {
-        const auto Code = static_cast<unsigned char>(Byte);
-        if (Code < 0x20 || Code > 0x7E ||
-            std::string_view("<>|%").find(Byte) != std::string::npos) {
-            return false;
-        }
-        Quotes += Byte == '"' ? 1 : 0;
-    }
-    const bool TrailingBlank =
-        Text.find_first_not_of(' ') != std::string::npos && Text.back() == ' ';
-    return Quotes % 2 == 0 && !TrailingBlank && Text.size() <= 120;
-}
-
-// A row of the process table as a batch line, or none when it cannot be typed.
-// SET takes a name in upper case only, so only such entries can be set.
-std::optional<DosCase> fromProcessCase(const std::string& Table, const ProcessCase& Case) {
-    const std::string Tail = joined(Case.Arguments);
-    if (Case.TwoEntriesOfOneName || !typable(Tail)) {
-        return std::nullopt;
-    }
-    DosCase Run{Table + "_" + Case.Name,
-                {},
-                "KALENDO" + (Tail.empty() ? "" : " " + Tail),
-                {},
-                "",
-                false,
-                0,
-                Case};
-    for (const std::string& Entry : Case.Environment) {
-        const std::size_t Equals = Entry.find('=');
-        const std::string Name = Entry.substr(0, Equals);
-        if (Equals == std::string::npos || Name == "PATH" || !typable(Entry) ||
-            std::any_of(Name.begin(), Name.end(), [](char Byte) { return std::islower(Byte); })) {
-            return std::nullopt;
-        }
-        Run.Before.push_back("SET " + Entry);
-        Run.After.push_back("SET " + Name + "=");
-    }
-    return Run;
-}
-
-const std::string ReportLocation = "module KALENDO  at address [0-9A-F]{4}:[0-9A-F]{4}";
-
 std::vector<DosCase> dosCases() {
-    std::vector<DosCase> Cases;
-    const ProcessCase EchoThenError{
-        "EchoBeforeTheErrorBlock", {"x"}, {"NO87=on"}, Block::Error, "", "on"};
-    std::vector<ProcessTable> Tables{{"Dos", {EchoThenError}}};
-    for (ProcessTable& Table : processTables()) {
-        Tables.push_back(std::move(Table));
-    }
-    for (const ProcessTable& Table : Tables) {
-        for (const ProcessCase& Row : Table.Cases) {
-            if (auto Run = fromProcessCase(Table.Name, Row)) {
-                Cases.push_back(std::move(*Run));
-            }
-        }
-    }
+    std::vector<DosCase> Cases = processRowCases({}, "KALENDO");
     const std::string May2 = " \r\n May 2, 1990 is a Wednesday.\r\n";
     // MS-DOS 1 keeps no exit status: DOSBox shows 0 after the return through the prefix.
     Cases.push_back({"Dos_Version1ReturnsWritingNothing",
@@ -139,61 +54,13 @@ std::vector<DosCase> dosCases() {
                      255});
     Cases.push_back(
         {"Dos_Version210IsServed", {"VER SET 2 10"}, "KALENDO 05/02/1990", {"VER SET 5 0"}, May2});
-    Cases.push_back({"Dos_ReportOfError6",
-                     {},
-                     "KPROBE 6",
-                     {},
-                     "\r\nError 06 occurred in " + ReportLocation + "\r\n",
-                     true,
-                     255});
-    Cases.push_back({"Dos_ReportFollowsTheLinesWritten",
-                     {},
-                     "KPROBE 11 first second",
-                     {},
-                     "first\r\nsecond\r\n\r\nError 11 occurred in " + ReportLocation + "\r\n",
-                     true,
-                     255});
-    Cases.push_back({"Dos_UnprintableError",
-                     {},
-                     "KPROBE 81",
-                     {},
-                     "\r\nUnprintable error in " + ReportLocation + "\r\n",
-                     true,
-                     255});
-    Cases.push_back({"Dos_InternalErrorWithoutLocation",
-                     {},
-                     "KPROBE 0x9800",
-                     {},
-                     "\r\nInternal error\r\n",
-                     false,
-                     255});
+    for (DosCase& Case : probeCases("KPROBE")) {
+        Cases.push_back(std::move(Case));
+    }
     return Cases;
 }
 
-// The files of the run numbered Index: O for its output, A and B for its status.
-std::string sessionFile(char Kind, std::size_t Index) {
-    char Name[32];
-    std::snprintf(Name, sizeof Name, "%c%04zu.TXT", Kind, Index);
-    return std::string(KALENDO_DOS_SESSION_DIR) + "/C/" + Name;
-}
-
-void writeBatch(const std::vector<DosCase>& Cases, const std::string& Path) {
-    std::ofstream Batch(Path, std::ios::binary);
-    Batch << "@ECHO OFF\r\n";
-    const auto name = [](const std::string& File) { return File.substr(File.rfind('/') + 1); };
-    for (std::size_t Index = 0; Index < Cases.size(); ++Index) {
-        const DosCase& Case = Cases[Index];
-        for (const std::string& Line : Case.Before) {
-            Batch << Line << "\r\n";
-        }
-        Batch << Case.Command << ">" << name(sessionFile('O', Index)) << "\r\n";
-        Batch << "IF ERRORLEVEL 1 ECHO X>" << name(sessionFile('A', Index)) << "\r\n";
-        Batch << "IF ERRORLEVEL 255 ECHO X>" << name(sessionFile('B', Index)) << "\r\n";
-        for (const std::string& Line : Case.After) {
-            Batch << Line << "\r\n";
-        }
-    }
-}
+const std::string SessionDrive = std::string(KALENDO_DOS_SESSION_DIR) + "/C";
 
 // Runs DOSBox on the session folder; true when it ended by itself in time.
 bool runDosBox(const std::string& Folder) {
@@ -225,7 +92,8 @@ TEST(DosSession, RunsEveryCase) {
         std::ofstream(Drive + "/" + Image, std::ios::binary)
             << fileBytes(std::string(KALENDO_DOS_DIR) + "/" + Image).value_or("");
     }
-    writeBatch(dosCases(), Drive + "/RUN.BAT");
+    std::ofstream(Drive + "/RUN.BAT", std::ios::binary) << "@ECHO OFF\r\n"
+                                                        << batchLines(dosCases(), "");
     std::ofstream(Folder + "/dosbox.conf")
         << "[cpu]\ncore=normal\ncycles=max\n[autoexec]\nmount c \"" << Drive
         << "\"\nc:\ncall RUN.BAT\nexit\n";
@@ -241,15 +109,7 @@ TEST_P(UnderDosBox, WritesExactlyTheBytesWithItsStatus) {
         std::find_if(Cases.begin(), Cases.end(),
                      [&Case](const DosCase& Each) { return Each.Name == Case.Name; }) -
         Cases.begin());
-    const std::string Output = fileBytes(sessionFile('O', Index)).value_or("");
-    const bool Nonzero = fileBytes(sessionFile('A', Index)).value_or("").starts_with("X");
-    const bool Highest = fileBytes(sessionFile('B', Index)).value_or("").starts_with("X");
-    if (Case.Pattern) {
-        EXPECT_TRUE(std::regex_match(Output, std::regex(Case.Expected))) << Output;
-    } else {
-        EXPECT_EQ(Output, expectedOf(Case));
-    }
-    EXPECT_EQ(!Nonzero ? 0 : (Highest ? 255 : -1), Case.ExitStatus) << "-1: neither 0 nor 255";
+    expectRun(Case, SessionDrive, Index);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UnderDosBox, ::testing::ValuesIn(dosCases()), RowName);

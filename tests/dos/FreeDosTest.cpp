@@ -1,0 +1,464 @@
+// KALENDO.COM on a real DOS kernel: the FreeDOS boot floppy under QEMU, one
+// boot a test, the boots run in parallel. Each boot runs its cases from
+// AUTOEXEC.BAT, as the kernel's own shell types them: the process table's
+// typable rows, memory blocks of every size through EXEC (MEMRUN.COM, which
+// also checks the memory chain after each run), the DOS versions that
+// VERSION= in CONFIG.SYS makes the kernel report, a device with no port behind
+// it, Ctrl-C, the key prompt answered through QEMU's monitor, and a few
+// processor models. A run's output goes to a file of its own on the floppy, or
+// for a run at the console through the BIOS teletype to QEMU's debug console
+// (CONHOOK.COM); its exit status is read back with IF ERRORLEVEL. The boots
+// leave those files in their folders for the tests of the runs.
+
+#include "BatchCases.hpp"
+#include "ChildProcess.hpp"
+#include "ProcessCases.hpp"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace kalendo::testing {
+namespace {
+
+using kalendo::testing::PrintTo;
+
+// A run at the console: its bytes are what the console shows after its marker.
+struct ConsoleRun {
+    DosCase Case;
+    std::string Key;  // typed through QEMU's monitor once the key prompt shows; none: no prompt
+};
+
+struct Boot {
+    std::string Name;
+    std::string Version;         // for VERSION= in CONFIG.SYS; empty: the kernel's own
+    std::string Cpu = "qemu32";  // QEMU's processor model
+    std::vector<DosCase> Files;  // each run's output in a file of its own
+    std::vector<ConsoleRun> Console;
+};
+
+constexpr std::size_t FirstConsoleRun = 5000;
+const std::string ResultsFolder =
+    "C:\\R\\";  // the console runs' status files are numbered from here
+const std::string KeyPrompt = "Hit any key to return to system";
+const std::string May2 = " \r\n May 2, 1990 is a Wednesday.\r\n";
+
+std::string reportPattern(const std::string& Error) {
+    return "\\r\\n" + Error + " in " + ReportLocation + "\\r\\n";
+}
+
+const std::string& kalendoMap() {
+    static const std::string Map =
+        fileBytes(std::string(KALENDO_DOS_DIR) + "/KALENDO.COM.map").value_or("");
+    return Map;
+}
+
+// The smallest block a loader puts the image into: the prefix, the image and
+// the zero word on the stack, in paragraphs.
+std::uint16_t smallestBlock() {
+    const std::size_t Image =
+        fileBytes(std::string(KALENDO_DOS_DIR) + "/KALENDO.COM").value_or("").size();
+    return static_cast<std::uint16_t>((0x100 + Image + 2 + 15) / 16);
+}
+
+// Every block from the smallest to the first that holds all the program needs,
+// a few beyond it, then a spread up to 64 KB and past it.
+std::vector<std::uint16_t> blockSizes() {
+    const std::uint32_t Needed = (mapSymbol(kalendoMap(), "__memory_needed").value_or(0) + 15) / 16;
+    std::vector<std::uint16_t> Sizes;
+    for (std::uint32_t Block = smallestBlock(); Block <= 0x1001; ++Block) {
+        if (Block <= Needed + 4 || Block % 0x80 == 0 || Block >= 0x0FFF) {
+            Sizes.push_back(static_cast<std::uint16_t>(Block));
+        }
+    }
+    Sizes.push_back(0x2000);
+    return Sizes;
+}
+
+std::string hex4(std::uint16_t Value) {
+    char Text[8];
+    std::snprintf(Text, sizeof Text, "%04X", Value);
+    return Text;
+}
+
+// The date in every block MEMRUN.COM gives; the blocks it gives are checked by
+// BLOCK.COM, which writes the size of its own.
+std::vector<DosCase> memoryCases() {
+    const std::uint32_t Needed = mapSymbol(kalendoMap(), "__memory_needed").value_or(0);
+    std::vector<DosCase> Cases;
+    for (const std::uint16_t Block : {smallestBlock(), std::uint16_t{0x0800}}) {
+        Cases.push_back({"Memrun_GivesABlockOf" + hex4(Block),
+                         {},
+                         "MEMRUN " + hex4(Block) + " BLOCK.COM",
+                         {},
+                         hex4(Block) + "\r\n",
+                         false,
+                         0,
+                         std::nullopt,
+                         true});
+    }
+    for (const std::uint16_t Block : blockSizes()) {
+        const bool Fits = std::min<std::uint32_t>(std::uint32_t{Block} * 16, 0x10000) >= Needed;
+        Cases.push_back({"Block" + hex4(Block) + (Fits ? "_Answers" : "_IsNoRoom"),
+                         {},
+                         "MEMRUN " + hex4(Block) + " KALENDO.COM 05/02/1990",
+                         {},
+                         Fits ? May2 : reportPattern("Error 14 occurred"),
+                         !Fits,
+                         Fits ? 0 : 255,
+                         std::nullopt,
+                         true});
+    }
+    return Cases;
+}
+
+// AUX with no port behind it: each byte a critical error, the report on
+// standard error, the console.
+ConsoleRun auxCase(const std::string& Error) {
+    return {{"Console_AuxWithNoPort",
+             {},
+             "KALENDO 05/02/1990>AUX",
+             {},
+             reportPattern(Error),
+             true,
+             255},
+            ""};
+}
+
+// The console's own runs: the smallest block, refused at start-up before the
+// console is asked about, so with no key prompt; the key prompt after the
+// probe's report, answered through the monitor; AUX with no port behind it,
+// whose every byte is a critical error; and last, Ctrl-C typed just before a
+// help run, which DOS echoes and the program does nothing about. After any
+// Ctrl-C this kernel fails the next critical error of any program with an
+// invalid opcode, so nothing follows it.
+std::vector<ConsoleRun> consoleCases(const std::string& AuxError) {
+    const std::string Prompt = "\\r\\n" + KeyPrompt + "\\r\\n";
+    return {{{"Console_TheAnswer", {}, "KALENDO 05/02/1990", {}, May2}, ""},
+            {{"Console_TheHelpScreen", {}, "KALENDO /H", {}, expectedScreens().Help}, ""},
+            {{"Console_NoRoomAtStartUpHasNoPrompt",
+              {},
+              "MEMRUN " + hex4(smallestBlock()) + " KALENDO.COM 05/02/1990",
+              {},
+              reportPattern("Error 14 occurred") + "=FF",
+              true,
+              255},
+             ""},
+            {{"Console_KeyPromptAfterAReport",
+              {},
+              "KPROBE 6",
+              {},
+              reportPattern("Error 06 occurred") + Prompt,
+              true,
+              255},
+             "spc"},
+            auxCase(AuxError),
+            {{"Console_ControlCBeforeTheOutput",
+              {},
+              "MEMRUN C0000 KALENDO.COM /H",
+              {},
+              "^C\r\n" + expectedScreens().Help + "=00"},
+             ""}};
+}
+
+// The rows on the other processor models: the help and error screens and the
+// floating-point entry, where the processor's own unit is used or not.
+std::vector<DosCase> processorCases() {
+    std::vector<DosCase> Cases;
+    for (DosCase& Case : processRowCases({"\"'"}, "KALENDO")) {
+        if (Case.Name.starts_with("HelpAndErrorBlock_") ||
+            Case.Name.starts_with("FloatingPointEntry_")) {
+            Cases.push_back(std::move(Case));
+        }
+    }
+    return Cases;
+}
+
+// A version boot: the date and the help screen, as that version is served.
+Boot versionBoot(const std::string& Name, const std::string& Version, const std::string& Text,
+                 int ExitStatus) {
+    const bool Answers = ExitStatus == 0 && !Text.empty();
+    return {Name,
+            Version,
+            "qemu32",
+            {{"Date", {}, "KALENDO 05/02/1990", {}, Answers ? May2 : Text, false, ExitStatus},
+             {"Help",
+              {},
+              "KALENDO /H",
+              {},
+              Answers ? expectedScreens().Help : Text,
+              false,
+              ExitStatus}},
+            {}};
+}
+
+std::vector<Boot> boots() {
+    std::vector<DosCase> Shell = processRowCases({"\"'"}, "KALENDO");
+    for (DosCase& Case : probeCases("KPROBE")) {
+        Shell.push_back(std::move(Case));
+    }
+    std::vector<Boot> Boots{{"Shell", "", "qemu32", Shell, consoleCases("Error 57 occurred")},
+                            {"Memory", "", "qemu32", memoryCases(), {}}};
+    // MS-DOS 1 has no handles and keeps no exit status: nothing is written.
+    Boots.push_back(versionBoot("Version1_00", "1.0", "", 0));
+    Boots.push_back(versionBoot("Version2_00", "2.0", "Internal errorInternal error", 255));
+    for (const char* const Version : {"2.10", "3.30", "5.0", "6.22"}) {
+        std::string Name = std::string("Version") + Version;
+        std::replace(Name.begin(), Name.end(), '.', '_');
+        Boot Served = versionBoot(Name, Version, May2, 0);
+        Served.Console = {auxCase("Error 57 occurred")};
+        Boots.push_back(std::move(Served));
+    }
+    for (const char* const Cpu : {"486", "pentium"}) {
+        Boots.push_back({std::string("Processor_") + Cpu, "", Cpu, processorCases(), {}});
+    }
+    return Boots;
+}
+
+std::string folderOf(const std::string& BootName) {
+    return std::string(KALENDO_FREEDOS_SESSIONS) + "/" + BootName;
+}
+
+bool run(const std::string& Command) {
+    return std::system(Command.c_str()) == 0;
+}
+
+std::string configFor(const Boot& Setup) {
+    std::string Config = "SWITCHES=/N\r\nFILES=20\r\nBUFFERS=20\r\n";
+    if (!Setup.Version.empty()) {
+        Config += "VERSION=" + Setup.Version + "\r\n";
+    }
+    return Config + "SHELL=A:\\COMMAND.COM /E:1024 /P\r\n";
+}
+
+// The runs, from C:, where they read and write far faster than on the floppy,
+// as batch files of a few runs each, each going on to the next: the shell
+// reads its way through a batch file to the line it runs, each time.
+std::vector<std::string> batchFor(const Boot& Setup) {
+    constexpr std::size_t RunsAFile = 25;
+    std::vector<std::string> Files{"@ECHO OFF\r\nCONHOOK.COM\r\nBREAK OFF\r\n"};
+    for (std::size_t First = 0; First < Setup.Files.size(); First += RunsAFile) {
+        const auto From = Setup.Files.begin() + static_cast<std::ptrdiff_t>(First);
+        const auto To = Setup.Files.begin() + static_cast<std::ptrdiff_t>(
+                                                  std::min(Setup.Files.size(), First + RunsAFile));
+        Files.back() += batchLines({From, To}, ResultsFolder, First);
+        Files.back() += "RUN" + std::to_string(Files.size()) + ".BAT\r\n";
+        Files.push_back("@ECHO OFF\r\n");
+    }
+    for (std::size_t Index = 0; Index < Setup.Console.size(); ++Index) {
+        const DosCase& Case = Setup.Console[Index].Case;
+        const std::size_t Number = FirstConsoleRun + Index;
+        Files.back() += "ECHO @@" + std::to_string(Index) + "\r\n" + Case.Command + "\r\n";
+        for (const auto& [Kind, Level] : {std::pair{'A', "1"}, std::pair{'B', "255"}}) {
+            Files.back() += std::string("IF ERRORLEVEL ") + Level + " ECHO X>" + ResultsFolder +
+                            sessionFile("", Kind, Number).substr(1) + "\r\n";
+        }
+    }
+    Files.back() += "ECHO @@END\r\nQEXIT.COM\r\n";
+    return Files;
+}
+
+// What the console showed for the console run numbered Index: all after its marker.
+std::string consoleOutput(const std::string& Console, std::size_t Index) {
+    const std::string Marker = "@@" + std::to_string(Index) + "\r\n";
+    const std::size_t Start = Console.find(Marker);
+    if (Start == std::string::npos) {
+        return "";
+    }
+    const std::size_t From = Start + Marker.size();
+    return Console.substr(From, Console.find("@@", From) - From);
+}
+
+// Types Key at the machine's keyboard through the monitor at Socket.
+void sendKey(const std::string& Socket, const std::string& Key) {
+    const int Monitor = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    std::snprintf(Address.sun_path, sizeof Address.sun_path, "%s", Socket.c_str());
+    if (connect(Monitor, reinterpret_cast<const sockaddr*>(&Address), sizeof Address) == 0) {
+        const std::string Command = "sendkey " + Key + "\n";
+        EXPECT_EQ(write(Monitor, Command.data(), Command.size()),
+                  static_cast<ssize_t>(Command.size()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } else {
+        ADD_FAILURE() << "the monitor at " << Socket << " did not answer";
+    }
+    close(Monitor);
+}
+
+// Boots Setup's floppy and waits for the machine to end through QEXIT.COM, at
+// most Seconds; each key prompt of a console run is answered once it shows.
+bool bootAndWait(const Boot& Setup, const std::string& Folder, int Seconds) {
+    const std::string Floppy = Folder + "/a.img";
+    const std::string Console = Folder + "/console.log";
+    const std::string Socket = Folder + "/monitor.sock";
+    const pid_t Child = fork();
+    if (Child == 0) {
+        replaceProcess({KALENDO_QEMU_PATH,
+                        "-nodefaults",
+                        "-display",
+                        "none",
+                        "-no-reboot",
+                        "-m",
+                        "16",
+                        "-cpu",
+                        Setup.Cpu,
+                        "-drive",
+                        "if=floppy,index=0,format=raw,file=" + Floppy,
+                        "-drive",
+                        "if=ide,index=0,format=raw,file=" + Folder + "/c.img",
+                        "-boot",
+                        "a",
+                        "-device",
+                        "isa-debug-exit,iobase=0xf4,iosize=0x04",
+                        "-debugcon",
+                        "file:" + Console,
+                        "-monitor",
+                        "unix:" + Socket + ",server,nowait"},
+                       {"PATH=/usr/bin:/bin"});
+    }
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
+    std::vector<bool> Answered(Setup.Console.size(), false);
+    int Status = 0;
+    while (waitpid(Child, &Status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > Deadline) {
+            kill(Child, SIGKILL);
+            waitpid(Child, &Status, 0);
+            return false;
+        }
+        const std::string Shown = fileBytes(Console).value_or("");
+        for (std::size_t Index = 0; Index < Setup.Console.size(); ++Index) {
+            const std::string& Key = Setup.Console[Index].Key;
+            if (!Key.empty() && !Answered[Index] &&
+                consoleOutput(Shown, Index).ends_with(KeyPrompt)) {
+                sendKey(Socket, Key);
+                Answered[Index] = true;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    // isa-debug-exit ends QEMU with (value << 1) | 1.
+    return WIFEXITED(Status) && WEXITSTATUS(Status) == 1;
+}
+
+// A 32 MB disk for C:: a partition table of one FAT16 partition from sector
+// 2048, the partition formatted; mtools reaches it at Partition's offset.
+constexpr std::uint32_t DiskSectors = 65536;
+constexpr std::uint32_t PartitionStart = 2048;
+const std::string Partition = "@@" + std::to_string(PartitionStart * 512);
+
+bool makeDisk(const std::string& Path) {
+    std::string Sector(512, '\0');
+    const std::array<unsigned char, 8> Entry{0x80, 0xFE, 0xFF, 0xFF, 0x0E, 0xFE, 0xFF, 0xFF};
+    std::copy(Entry.begin(), Entry.end(), Sector.begin() + 0x1BE);
+    for (const auto& [At, Value] :
+         {std::pair{0x1C6, PartitionStart}, std::pair{0x1CA, DiskSectors - PartitionStart}}) {
+        for (int Byte = 0; Byte < 4; ++Byte) {
+            Sector[static_cast<std::size_t>(At + Byte)] = static_cast<char>(Value >> (8 * Byte));
+        }
+    }
+    Sector[510] = '\x55';
+    Sector[511] = '\xAA';
+    {
+        std::ofstream Disk(Path, std::ios::binary);
+        Disk << Sector;
+        Disk.seekp(std::streamoff{DiskSectors} * 512 - 1);
+        Disk.put('\0');
+    }
+    return run("'" KALENDO_MKFS_FAT "' -F 16 --offset " + std::to_string(PartitionStart) + " -h " +
+               std::to_string(PartitionStart) + " '" + Path + "' >/dev/null");
+}
+
+class FreeDosBoot : public ::testing::TestWithParam<Boot> {};
+
+// The floppy boots with the boot's CONFIG.SYS and goes on to C:, which holds
+// the images, the helpers and the runs; the results are copied out of its
+// folder R once the machine has ended.
+TEST_P(FreeDosBoot, RunsEveryCase) {
+    const Boot& Setup = GetParam();
+    const std::string Folder = folderOf(Setup.Name);
+    const std::string Floppy = "'" + Folder + "/a.img'";
+    const std::string Disk = "'" + Folder + "/c.img'" + Partition;
+    ASSERT_TRUE(run("rm -rf '" + Folder + "' && mkdir -p '" + Folder + "'"));
+    ASSERT_TRUE(run("xz -dc '" KALENDO_FREEDOS_FLOPPY "' > " + Floppy));
+    ASSERT_TRUE(makeDisk(Folder + "/c.img"));
+    std::ofstream(Folder + "/CONFIG.SYS", std::ios::binary) << configFor(Setup);
+    std::ofstream(Folder + "/AUTOEXEC.BAT", std::ios::binary) << "@ECHO OFF\r\nC:\r\nRUN0.BAT\r\n";
+    const std::vector<std::string> Batches = batchFor(Setup);
+    std::string Files;
+    for (std::size_t Index = 0; Index < Batches.size(); ++Index) {
+        const std::string Batch = Folder + "/RUN" + std::to_string(Index) + ".BAT";
+        std::ofstream(Batch, std::ios::binary) << Batches[Index];
+        Files += " '" + Batch + "'";
+    }
+    ASSERT_TRUE(run("mcopy -o -i " + Floppy + " '" + Folder + "/CONFIG.SYS' '" + Folder +
+                    "/AUTOEXEC.BAT' ::/"));
+    for (const char* const Image : {"KALENDO.COM", "KPROBE.COM"}) {
+        Files += " '" KALENDO_DOS_DIR "/" + std::string(Image) + "'";
+    }
+    for (const char* const Helper : {"CONHOOK.COM", "MEMRUN.COM", "BLOCK.COM", "QEXIT.COM"}) {
+        Files += " '" KALENDO_FREEDOS_HELPERS "/" + std::string(Helper) + "'";
+    }
+    ASSERT_TRUE(run("mcopy -o -i " + Disk + " " + Files + " ::/ && mmd -i " + Disk + " ::/R"));
+    EXPECT_TRUE(bootAndWait(Setup, Folder, 240))
+        << "the machine did not end within four minutes; the console showed:\n"
+        << fileBytes(Folder + "/console.log").value_or("");
+    EXPECT_TRUE(run("mcopy -n -s -i " + Disk + " ::/R '" + Folder + "/'"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boots, FreeDosBoot, ::testing::ValuesIn(boots()), RowName);
+
+// A run of a boot, by the boot's name and its own.
+struct BootRun {
+    std::string Name;
+    std::string Boot;
+    std::size_t Index;
+    DosCase Case;
+    bool AtTheConsole;
+};
+
+std::vector<BootRun> bootRuns() {
+    std::vector<BootRun> Runs;
+    for (const Boot& Each : boots()) {
+        for (std::size_t Index = 0; Index < Each.Files.size(); ++Index) {
+            Runs.push_back({Each.Name + "_" + Each.Files[Index].Name, Each.Name, Index,
+                            Each.Files[Index], false});
+        }
+        for (std::size_t Index = 0; Index < Each.Console.size(); ++Index) {
+            Runs.push_back({Each.Name + "_" + Each.Console[Index].Case.Name, Each.Name, Index,
+                            Each.Console[Index].Case, true});
+        }
+    }
+    return Runs;
+}
+
+class OnFreeDos : public ::testing::TestWithParam<BootRun> {};
+
+TEST_P(OnFreeDos, WritesExactlyTheBytesWithItsStatus) {
+    const BootRun& Run = GetParam();
+    const std::string Results = folderOf(Run.Boot) + "/R";
+    if (!Run.AtTheConsole) {
+        expectRun(Run.Case, Results, Run.Index);
+        return;
+    }
+    // The console run's bytes stand in place of an output file.
+    const std::string Console = fileBytes(folderOf(Run.Boot) + "/console.log").value_or("");
+    const std::size_t Number = FirstConsoleRun + Run.Index;
+    std::ofstream(sessionFile(Results, 'O', Number), std::ios::binary)
+        << consoleOutput(Console, Run.Index);
+    expectRun(Run.Case, Results, Number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, OnFreeDos, ::testing::ValuesIn(bootRuns()), RowName);
+
+}  // namespace
+}  // namespace kalendo::testing
