@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <string_view>
 
@@ -66,8 +65,7 @@ struct Decoded {
     int BinaryExponent;         // [-149, 127]
 };
 
-Decoded decode(WorkingValue Value) {
-    const auto Bits = std::bit_cast<std::uint32_t>(Value);
+Decoded decode(std::uint32_t Bits) {
     const bool Negative = (Bits >> 31U) != 0;
     const std::uint32_t ExponentField = (Bits >> FractionBits) & ExponentMask;
     const std::uint32_t Fraction = Bits & FractionMask;
@@ -266,8 +264,8 @@ bool isSmallWhole(const Decoded& Value) {
 
 }  // namespace
 
-std::size_t numberToText(WorkingValue Value, std::span<char, NumberTextCapacity> Buffer) {
-    const Decoded Number = decode(Value);
+std::size_t bitsToText(std::uint32_t Bits, std::span<char, NumberTextCapacity> Buffer) {
+    const Decoded Number = decode(Bits);
     TextWriter Text(Buffer);
     bool Fits = Text.append(Number.Negative && Number.Class != Kind::Zero ? '-' : ' ');
     switch (Number.Class) {

@@ -16,7 +16,7 @@ namespace {
 
 std::string textOf(std::uint32_t Bits) {
     std::array<char, NumberTextCapacity> Buffer{};
-    return {Buffer.data(), numberToText(std::bit_cast<float>(Bits), Buffer)};
+    return {Buffer.data(), bitsToText(Bits, Buffer)};
 }
 
 constexpr std::uint32_t bitsOf(float Value) {

@@ -2,8 +2,9 @@
 # it holds exactly the program, its compressed manual page, the copyright file
 # and the compressed changelog (and, for a static build, the lintian override
 # and the notice of the libraries linked in, with its Built-Using line), with
-# its metadata; where lintian is installed, anything it reports, pedantic
-# findings included, fails.
+# its metadata, and for a static build a copyright file that carries the
+# notice; where lintian is installed, anything it reports, pedantic,
+# informational and experimental findings included, fails.
 file(REMOVE_RECURSE "${STAGE}")
 execute_process(COMMAND "${CPACK}" -G DEB --config "${BUILD_DIR}/CPackConfig.cmake" -B "${STAGE}"
                 RESULT_VARIABLE Status OUTPUT_QUIET)
@@ -26,6 +27,11 @@ if(Override GREATER -1)
     if(NOT Notice MATCHES "\nBuilt-Using: [^\n]*glibc[^\n]*\n")
         message(FATAL_ERROR "the notice names no C library it was built using:\n${Notice}")
     endif()
+    execute_process(COMMAND "${DPKG_DEB}" --fsys-tarfile ${Packages} COMMAND tar -xOf - ./usr/share/doc/kalendo/copyright
+                    OUTPUT_VARIABLE Copyright)
+    if(NOT Copyright MATCHES "\nComment: [^\n]*\n( [^\n]*\n)* Built-Using: [^\n]*glibc")
+        message(FATAL_ERROR "the copyright file does not carry the notice:\n${Copyright}")
+    endif()
 endif()
 if(NOT Files STREQUAL Wanted)
     message(FATAL_ERROR "the package holds:\n${Files}\nwanted:\n${Wanted}")
@@ -36,7 +42,8 @@ if(At LESS 0)
     message(FATAL_ERROR "unexpected metadata:\n${Fields}")
 endif()
 if(LINTIAN)
-    execute_process(COMMAND "${LINTIAN}" --pedantic --fail-on error,warning,pedantic ${Packages}
+    execute_process(COMMAND "${LINTIAN}" --pedantic -I -E
+                            --fail-on error,warning,info,pedantic,experimental ${Packages}
                     RESULT_VARIABLE Status OUTPUT_VARIABLE Findings ERROR_VARIABLE Findings)
     message("lintian: ${Findings}")
     if(NOT Status EQUAL 0)

@@ -18,11 +18,10 @@ namespace {
 
 constexpr std::uint64_t BlockSize = 1U << 20;
 
-// The pattern Bits as the program writes it; a float is made of it only for the
-// call, so that no copy on the way can quiet a signalling not-a-number.
+// The pattern Bits as the program writes it.
 std::string productionText(std::uint32_t Bits) {
     std::array<char, kalendo::NumberTextCapacity> Buffer{};
-    return {Buffer.data(), kalendo::numberToText(std::bit_cast<float>(Bits), Buffer)};
+    return {Buffer.data(), kalendo::bitsToText(Bits, Buffer)};
 }
 
 }  // namespace

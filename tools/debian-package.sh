@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian source package and, from it, the binary packages as the
 # archive would (dpkg-buildpackage -us -uc -b), in a copy of the tree under
-# build/debian, then checks them with lintian: anything it reports, pedantic
-# findings included, fails. The tree is a checkout (the files git tracks) or
+# build/debian, then checks them with lintian: anything it reports, pedantic,
+# informational and experimental findings included, fails. The tree is a checkout (the files git tracks) or
 # an unpacked source archive, the release tarball or SOURCES.ZIP (every file
 # but the builds). The build runs on every core; DEB_BUILD_OPTIONS and
 # DEB_BUILD_PROFILES (nocheck, say) pass through.
@@ -22,5 +22,5 @@ fi | xargs -0 cp --parents -t "$out/$tree"
 cd "$out"
 dpkg-source -b "$tree"
 (cd "$tree" && dpkg-buildpackage -us -uc -b -j"$(nproc)")
-lintian --pedantic --display-info --fail-on error,warning,pedantic \
+lintian --pedantic -I -E --fail-on error,warning,info,pedantic,experimental \
     "kalendo_$version.dsc" "kalendo_${version}_"*.changes

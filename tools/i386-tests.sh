@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The test suite built for i386 (-m32) and run natively on this amd64 machine,
-# twice: with the release build's flags (optimised, linked statically), and with
-# Debian's hardening flags for i386, linked dynamically, as the Debian package
-# is built there. GoogleTest is built for -m32 from the sources Debian ships in
+# three times: with the release build's flags (optimised, linked statically),
+# with CMake's own Release flags (-O3 -DNDEBUG), where values stay longest in
+# x87 registers, and with Debian's hardening flags for i386, linked
+# dynamically, as the Debian package is built there. GoogleTest is built for -m32 from the sources Debian ships in
 # /usr/src/googletest; the 32-bit C and C++ libraries come with g++-multilib.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,6 +28,13 @@ env CXXFLAGS=-m32 CFLAGS=-m32 LDFLAGS=-m32 \
     -DCMAKE_CXX_FLAGS_RELEASE=-O2 >/dev/null
 cmake --build "$out/release" >/dev/null
 ctest --test-dir "$out/release" -j"$jobs" --output-on-failure | tail -n 3
+
+step "CMake's Release flags (-O3 -DNDEBUG), statically linked"
+env CXXFLAGS=-m32 CFLAGS=-m32 LDFLAGS=-m32 \
+    cmake -S . -B "$out/o3" "${common[@]}" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O3 -DNDEBUG" >/dev/null
+cmake --build "$out/o3" >/dev/null
+ctest --test-dir "$out/o3" -j"$jobs" --output-on-failure | tail -n 3
 
 step "Debian's flags, dynamically linked"
 flags() { DEB_HOST_ARCH=i386 DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }

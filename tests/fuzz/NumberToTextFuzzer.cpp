@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     std::memcpy(&Bits, Data, sizeof Bits);
     std::array<char, kalendo::NumberTextCapacity> Buffer{};
     const std::string Text(Buffer.data(),
-                           kalendo::numberToText(std::bit_cast<float>(Bits), Buffer));
+                           kalendo::bitsToText(Bits, Buffer));
     if (Text != kalendo::testing::referenceNumberText(Bits)) {
         std::fprintf(stderr, "%08X: \"%s\" against \"%s\"\n", Bits, Text.c_str(),
                      kalendo::testing::referenceNumberText(Bits).c_str());
