@@ -25,5 +25,8 @@ set(CMAKE_CXX_FLAGS_INIT
 -fdata-sections")
 set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Os")
 set(CMAKE_ASM_FLAGS_INIT "-m16")
+# Linked as ELF, where the collection of unused sections works as it should,
+# then written out as the flat image.
 set(CMAKE_CXX_LINK_EXECUTABLE
-    "<CMAKE_LINKER> -m elf_i386 --gc-sections --orphan-handling=error -T ${CMAKE_CURRENT_LIST_DIR}/../platform/dos/freestanding/kalendo.ld -Map=<TARGET>.map -o <TARGET> <OBJECTS> --start-group <LINK_LIBRARIES> --end-group")
+    "<CMAKE_LINKER> -m elf_i386 -z noexecstack --no-warn-rwx-segments --gc-sections --orphan-handling=error -T ${CMAKE_CURRENT_LIST_DIR}/../platform/dos/freestanding/kalendo.ld -Map=<TARGET>.map -o <TARGET>.elf <OBJECTS> --start-group <LINK_LIBRARIES> --end-group"
+    "objcopy -O binary <TARGET>.elf <TARGET>")

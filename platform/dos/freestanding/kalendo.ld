@@ -2,7 +2,6 @@
    constants and data in that order; the zeroed data follows, outside the file,
    then the text space, then the stack at the top of the block. A section
    placed nowhere here is an error of the link (--orphan-handling=error). */
-OUTPUT_FORMAT(binary)
 ENTRY(_start)
 SECTIONS
 {
@@ -28,6 +27,7 @@ SECTIONS
     /DISCARD/ : {
         *(.comment) *(.note .note.*) *(.eh_frame .eh_frame_hdr) *(.fini_array*) *(.dtors*)
         *(.symtab) *(.strtab) *(.shstrtab) *(.debug*) *(.group)
+        *(.rel.*) *(.got) *(.got.*) *(.igot*) *(.iplt) *(.plt*) *(.dynamic) *(.interp)
     }
 }
 /* The text space starts after the data, aligned as operator new hands it out;
