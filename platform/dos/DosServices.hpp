@@ -4,6 +4,8 @@
 // MS-DOS or a resident program does to them. The program runs in one segment:
 // DS, ES and SS hold the program segment prefix's segment throughout.
 
+#include "AssemblyLinkage.hpp"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -68,7 +70,7 @@ static_assert(sizeof(DosRegisters) == 18);
 }  // namespace kalendo::dos
 
 // INT 21h with the registers of Block, which then holds what MS-DOS returned.
-extern "C" void dosCall(kalendo::dos::DosRegisters* Block);
+extern "C" KALENDO_ASSEMBLY_LINKAGE void dosCall(kalendo::dos::DosRegisters* Block);
 
 namespace kalendo::dos {
 

@@ -149,9 +149,9 @@ runInBlock:
     pushl %edx
     calll dosStart              // dosStart(the block's top)
     addl $4, %esp
-    pushl $0                    // main(0, 0): the tail comes from the prefix
-    pushl $0
-    calll main
+    xorl %eax, %eax             // main(0, 0), its arguments in registers as
+    xorl %edx, %edx             // the compiled code passes them: the tail
+    calll main                  // comes from the prefix
     pushl %eax
     calll dosReturn
 
