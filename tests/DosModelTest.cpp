@@ -847,5 +847,20 @@ INSTANTIATE_TEST_SUITE_P(Processors, OldProcessor,
                                            ProcessorRow{"I80286OnDos1", Processor::I80286, 1, ""}),
                          RowName);
 
+// --- cost ----------------------------------------------------------------------
+
+// The instructions of each block's run, from the first to the end through
+// function 4Ch, recorded for the README's figures.
+TEST(Cost, InstructionsOfEachBlock) {
+    for (const auto& [Name, Tail] :
+         {std::pair{"answer", " 05/02/1990"}, std::pair{"help", " /H"}, std::pair{"error", " x"}}) {
+        const MachineResult Result = runMachine(kalendoImage(), withTail(Tail));
+        expectCleanEnd(Result, 0);
+        RecordProperty(Name, std::to_string(Result.Instructions));
+        std::printf("%s: %llu instructions\n", Name,
+                    static_cast<unsigned long long>(Result.Instructions));
+    }
+}
+
 }  // namespace
 }  // namespace kalendo::testing
