@@ -70,17 +70,8 @@ bool runDosBox(const std::string& Folder) {
                        {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + Folder,
                         "PATH=/usr/bin:/bin"});
     }
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    int Status = 0;
-    while (waitpid(Child, &Status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > Deadline) {
-            kill(Child, SIGKILL);
-            waitpid(Child, &Status, 0);
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+    return endsWithin(Child, 120,
+                      [](int Status) { return WIFEXITED(Status) && WEXITSTATUS(Status) == 0; });
 }
 
 // Every case in one session, in the session folder mounted as C:.

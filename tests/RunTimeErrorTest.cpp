@@ -348,11 +348,7 @@ TEST_F(KeyPromptJobControl, AfterAStopItCannotCatchContinuingTakesTheTerminalAga
 TEST_F(KeyPromptJobControl, InTheBackgroundLeavesTheForegroundsSettingsAlone) {
     const termios Foreground = stopThenPutInTheBackground();
     expectSameSettings(terminalNow(), Foreground);
-    kill(Program, SIGTERM);
-    kill(Program, SIGCONT);
-    const int Status = endOfChild();
-    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 128 + SIGTERM) << Status;
-    expectSameSettings(terminalNow(), Foreground);
+    expectEndedThereLeaving(Foreground);
 }
 
 // Brought back to the foreground (fg), the wait takes its settings again and
@@ -371,24 +367,16 @@ TEST_F(KeyPromptJobControl, BackInTheForegroundTakesTheKeyAgain) {
 // stops it, and it is ended there (kill %1). With SIGTTIN ignored too, the read
 // fails and the wait ends, the terminal as it was.
 TEST_F(KeyPromptJobControl, StartedInTheBackgroundWithOutputStopsIgnoredLeavesTheTerminal) {
-    termios Foreground = Before;
-    Foreground.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);
-    setTerminal(Foreground);
+    const termios Foreground = anotherProgramsSettings();
     startUnderShell(false, {SIGTTOU});
     readUntil("system");
     ASSERT_TRUE(shellTells('T')) << "the read in the background did not stop it";
     expectSameSettings(terminalNow(), Foreground);
-    kill(Program, SIGTERM);
-    kill(Program, SIGCONT);
-    const int Status = endOfChild();
-    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 128 + SIGTERM) << Status;
-    expectSameSettings(terminalNow(), Foreground);
+    expectEndedThereLeaving(Foreground);
 }
 
 TEST_F(KeyPromptJobControl, StartedInTheBackgroundWithInputStopsIgnoredEndsTheWait) {
-    termios Foreground = Before;
-    Foreground.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);
-    setTerminal(Foreground);
+    const termios Foreground = anotherProgramsSettings();
     startUnderShell(false, {SIGTTOU, SIGTTIN});
     readUntil("system");
     const int Status = endOfChild();

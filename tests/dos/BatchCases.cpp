@@ -3,9 +3,13 @@
 #include "ChildProcess.hpp"
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <regex>
+#include <sys/wait.h>
+#include <thread>
 
 namespace kalendo::testing {
 namespace {
@@ -157,6 +161,24 @@ std::optional<std::uint32_t> mapSymbol(const std::string& Map, const std::string
         return std::nullopt;
     }
     return static_cast<std::uint32_t>(std::stoul(Match[1], nullptr, 16));
+}
+
+bool endsWithin(pid_t Child, int Seconds, const std::function<bool(int)>& Accepted,
+                const std::function<void()>& EachTick) {
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
+    int Status = 0;
+    while (waitpid(Child, &Status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > Deadline) {
+            kill(Child, SIGKILL);
+            waitpid(Child, &Status, 0);
+            return false;
+        }
+        if (EachTick) {
+            EachTick();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return Accepted(Status);
 }
 
 void expectRun(const DosCase& Case, const std::string& Folder, std::size_t Index) {

@@ -7,8 +7,10 @@
 #include "ProcessCases.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace kalendo::testing {
@@ -54,6 +56,11 @@ std::string batchLines(const std::vector<DosCase>& Cases, const std::string& Dos
 
 // The value of the linker's symbol Name in the map Map; none when it does not say.
 std::optional<std::uint32_t> mapSymbol(const std::string& Map, const std::string& Name);
+
+// Waits for the emulator Child to end, calling EachTick meanwhile; true when it
+// ended in Seconds with a status Accepted takes, else it is killed.
+bool endsWithin(pid_t Child, int Seconds, const std::function<bool(int)>& Accepted,
+                const std::function<void()>& EachTick = {});
 
 // Checks the run numbered Index, read back from the session folder Folder.
 void expectRun(const DosCase& Case, const std::string& Folder, std::size_t Index);

@@ -326,15 +326,8 @@ bool bootAndWait(const Boot& Setup, const std::string& Folder, int Seconds) {
                         "unix:" + Socket + ",server,nowait"},
                        {"PATH=/usr/bin:/bin"});
     }
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
     std::vector<bool> Answered(Setup.Console.size(), false);
-    int Status = 0;
-    while (waitpid(Child, &Status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > Deadline) {
-            kill(Child, SIGKILL);
-            waitpid(Child, &Status, 0);
-            return false;
-        }
+    const auto answerPrompts = [&] {
         const std::string Shown = fileBytes(Console).value_or("");
         for (std::size_t Index = 0; Index < Setup.Console.size(); ++Index) {
             const std::string& Key = Setup.Console[Index].Key;
@@ -344,10 +337,11 @@ bool bootAndWait(const Boot& Setup, const std::string& Folder, int Seconds) {
                 Answered[Index] = true;
             }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    };
     // isa-debug-exit ends QEMU with (value << 1) | 1.
-    return WIFEXITED(Status) && WEXITSTATUS(Status) == 1;
+    return endsWithin(
+        Child, Seconds, [](int Status) { return WIFEXITED(Status) && WEXITSTATUS(Status) == 1; },
+        answerPrompts);
 }
 
 // A 32 MB disk for C:: a partition table of one FAT16 partition from sector

@@ -285,12 +285,28 @@ protected:
         kill(Program, SIGTSTP);
         EXPECT_TRUE(shellTells('T')) << "the stop did not stop the program";
         shellGivesTheTerminal('b');
-        termios Foreground = Before;
-        Foreground.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);
-        setTerminal(Foreground);
+        const termios Foreground = anotherProgramsSettings();
         kill(Program, SIGCONT);
         EXPECT_TRUE(shellTells('T')) << "the read in the background did not stop it";
         return Foreground;
+    }
+
+    // Settings of another program in the foreground, without echo or lines, set.
+    [[nodiscard]] termios anotherProgramsSettings() const {
+        termios Foreground = Before;
+        Foreground.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);
+        setTerminal(Foreground);
+        return Foreground;
+    }
+
+    // Ended in the background by SIGTERM (kill %1, which continues it too), the
+    // program has left the foreground's settings as they are.
+    void expectEndedThereLeaving(const termios& Foreground) {
+        kill(Program, SIGTERM);
+        kill(Program, SIGCONT);
+        const int Status = endOfChild();
+        EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 128 + SIGTERM) << Status;
+        expectSameSettings(terminalNow(), Foreground);
     }
 
     static void expectSameSettings(const termios& Now, const termios& Wanted) {
