@@ -15,8 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     std::uint32_t Bits = 0;
     std::memcpy(&Bits, Data, sizeof Bits);
     std::array<char, kalendo::NumberTextCapacity> Buffer{};
-    const std::string Text(Buffer.data(),
-                           kalendo::bitsToText(Bits, Buffer));
+    const std::string Text(Buffer.data(), kalendo::bitsToText(Bits, Buffer));
     if (Text != kalendo::testing::referenceNumberText(Bits)) {
         std::fprintf(stderr, "%08X: \"%s\" against \"%s\"\n", Bits, Text.c_str(),
                      kalendo::testing::referenceNumberText(Bits).c_str());
