@@ -3,8 +3,8 @@
 # and the compressed changelog (and, for a static build, the lintian override
 # and the notice of the libraries linked in, with its Built-Using line), with
 # its metadata, and for a static build a copyright file that carries the
-# notice; where lintian is installed, anything it reports, pedantic,
-# informational and experimental findings included, fails.
+# notice; where lintian is installed, anything it reports fails, pedantic
+# findings included, and for a static build informational and experimental ones.
 file(REMOVE_RECURSE "${STAGE}")
 execute_process(COMMAND "${CPACK}" -G DEB --config "${BUILD_DIR}/CPackConfig.cmake" -B "${STAGE}"
                 RESULT_VARIABLE Status OUTPUT_QUIET)
@@ -42,8 +42,16 @@ if(At LESS 0)
     message(FATAL_ERROR "unexpected metadata:\n${Fields}")
 endif()
 if(LINTIAN)
-    execute_process(COMMAND "${LINTIAN}" --pedantic -I -E
-                            --fail-on error,warning,info,pedantic,experimental ${Packages}
+    # The package users download (the static build's) at every level lintian
+    # has; a package of another build (a sanitizer's, say) at the levels that
+    # concern packaging, since its hardening is the build's own business.
+    set(Levels error,warning,pedantic)
+    set(Shown "")
+    if(Override GREATER -1)
+        set(Levels error,warning,info,pedantic,experimental)
+        set(Shown -I -E)
+    endif()
+    execute_process(COMMAND "${LINTIAN}" --pedantic ${Shown} --fail-on ${Levels} ${Packages}
                     RESULT_VARIABLE Status OUTPUT_VARIABLE Findings ERROR_VARIABLE Findings)
     message("lintian: ${Findings}")
     if(NOT Status EQUAL 0)
