@@ -1,5 +1,6 @@
 // Day count and weekday: days from a fixed origin under the four-year leap rule,
-// reduced modulo 7. Every value is a whole number below 2^24, so exact.
+// reduced modulo 7. Every value is a whole number below 2^24, so exact. Day 1
+// is 1 January of the year 1, a Sunday: index 1 of the weekday names.
 
 #include "DayCount.hpp"
 

@@ -2,7 +2,8 @@
 # in 16-bit real-mode code for an 80386 or later. g++ generates the code with
 # no floating-point unit (the arithmetic is done in integers, so the answers
 # are the same with or without a coprocessor) and GNU ld links it by
-# platform/dos/freestanding/kalendo.ld. Needs Debian's g++-multilib for the 32-bit headers.
+# platform/dos/freestanding/kalendo.ld, which each image target names as its
+# own link option. Needs Debian's g++-multilib for the 32-bit headers.
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR i386)
 # This build's program runs on MS-DOS.
@@ -31,5 +32,5 @@ set(CMAKE_ASM_FLAGS_INIT "-m16")
 # Linked as ELF, where the collection of unused sections works as it should,
 # then written out as the flat image.
 set(CMAKE_CXX_LINK_EXECUTABLE
-    "<CMAKE_LINKER> -m elf_i386 -z noexecstack --no-warn-rwx-segments --gc-sections --orphan-handling=error -T ${CMAKE_CURRENT_LIST_DIR}/../platform/dos/freestanding/kalendo.ld -Map=<TARGET>.map -o <TARGET>.elf <OBJECTS> --start-group <LINK_LIBRARIES> --end-group"
+    "<CMAKE_LINKER> -m elf_i386 -z noexecstack --no-warn-rwx-segments --gc-sections --orphan-handling=error <LINK_FLAGS> -Map=<TARGET>.map -o <TARGET>.elf <OBJECTS> --start-group <LINK_LIBRARIES> --end-group"
     "objcopy -O binary <TARGET>.elf <TARGET>")

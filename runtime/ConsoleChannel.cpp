@@ -19,6 +19,9 @@ constexpr std::size_t DeviceNameLength = 4;
 constexpr char DeviceMark = ':';
 constexpr std::uint16_t HighestChannelNumber = 255;
 
+// A table of channels, though only the console is ever opened: opening and
+// closing check numbers, names and modes, and their errors (5, 52, 54, 55, 68)
+// are the system's own behaviour.
 std::array<ConsoleChannel, ChannelTableSize> ChannelTable{};
 
 // Negative numbers count as numbers above 255, as the 16-bit word would.

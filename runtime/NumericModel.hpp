@@ -1,6 +1,8 @@
 #pragma once
 // The numeric model: single-precision working values, wider intermediates, and
 // the 32-bit integer operations, with their faults raised as run-time errors.
+// On MS-DOS the compiler makes the floating-point operators calls into the
+// freestanding run-time's integer arithmetic (platform/dos/freestanding).
 
 #include <cfloat>
 #include <cstdint>

@@ -3,8 +3,9 @@
 // accepted, the divide-error trap, the critical-error answer, and the text
 // space's failure.
 
-#include "DosPlatform.hpp"
-#include "DosPlatformInternal.hpp"
+#include "DosEntryPoints.hpp"
+
+#include "CriticalErrorHandOver.hpp"
 #include "DosServices.hpp"
 #include "Platform.hpp"
 #include "TextSpace.hpp"

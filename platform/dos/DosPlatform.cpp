@@ -1,8 +1,7 @@
 // The operating system beneath the run-time services, on MS-DOS itself.
 
-#include "DosPlatform.hpp"
-
-#include "DosPlatformInternal.hpp"
+#include "CriticalErrorHandOver.hpp"
+#include "DosEntryPoints.hpp"
 #include "DosServices.hpp"
 #include "Platform.hpp"
 
@@ -54,7 +53,9 @@ dos::FarAddress handler(void (*Entry)()) {
             static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(Entry))};  // NOLINT
 }
 
-// One call of function 40h, its failure named as a run-time error.
+// One call of function 40h, its failure named as a run-time error. Whole texts
+// go through 40h rather than each byte through 06h, which reports nothing: a
+// failed write (a full disk, a closed device) must be seen.
 WriteOutcome writeOnce(std::uint16_t Handle, std::string_view Bytes) {
     CriticalError = 0;
     const dos::WriteResult Result =
@@ -135,6 +136,8 @@ std::optional<std::string_view> environmentValue(std::string_view Prefix) {
 
 // Ctrl-C and Ctrl-Break do nothing from here on; a divide error and a failed
 // device become run-time errors.
+// The vectors 34h to 3Eh stay MS-DOS's: the arithmetic is compiled in, not
+// reached through emulator interrupts.
 void takeOverInterrupts() {
     dos::setInterruptVector(BreakVector, handler(breakEntry));
     SavedBreakChecking = dos::breakChecking();
