@@ -73,9 +73,4 @@ void waitForKey();
 // The place in the program's code that CodeAddress names, as the report shows it.
 ErrorLocation codeLocation(const void* CodeAddress);
 
-// Defined by the run-time services, for the platform beneath them: a fault of
-// the system (a processor trap, exhausted memory) ends the program as run-time
-// error Code at Location.
-[[noreturn]] void reportSystemFault(RunTimeErrorCode Code, ErrorLocation Location);
-
 }  // namespace kalendo::platform

@@ -5,6 +5,7 @@
 #include "Platform.hpp"
 #include "ProcessLifecycle.hpp"
 #include "RunTimeErrorReport.hpp"
+#include "SystemFault.hpp"
 
 #include <array>
 #include <string_view>

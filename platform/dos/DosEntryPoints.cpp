@@ -8,6 +8,7 @@
 #include "CriticalErrorHandOver.hpp"
 #include "DosServices.hpp"
 #include "Platform.hpp"
+#include "SystemFault.hpp"
 #include "TextSpace.hpp"
 
 #include <cstdint>

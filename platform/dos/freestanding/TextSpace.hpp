@@ -8,9 +8,10 @@ namespace kalendo::dos {
 // the program's data.
 void provideTextSpace(char* End);
 
-// Defined by its sibling, the MS-DOS platform layer, which reports it as a
-// run-time error: the text space cannot serve Caller, because it
-// is exhausted, or because the C++ library met a failure it would have thrown.
+// The text space cannot serve Caller, because it is exhausted, or because the
+// C++ library met a failure it would have thrown. Called by TextSpace.cpp here,
+// below the MS-DOS layer; defined by that layer (dos/DosEntryPoints.cpp), which
+// reports it as a run-time error.
 [[noreturn]] void textSpaceFailed(bool Exhausted, const void* Caller);
 
 }  // namespace kalendo::dos
