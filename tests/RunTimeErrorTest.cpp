@@ -155,10 +155,7 @@ TEST_F(KeyPrompt, ControlCIsAKey) {
     start();
     readUntil("system");
     awaitKeyMode();
-    const int Status = pressUntilEnded('\x03');
-    EXPECT_TRUE(WIFEXITED(Status));
-    EXPECT_EQ(WEXITSTATUS(Status), 255);
-    expectSettingsRestored();
+    expectKeyEndsTheRun('\x03');
 }
 
 // The other side hangs up during the wait: the wait ends, by the hang-up signal
@@ -184,10 +181,7 @@ TEST_F(KeyPrompt, WaitsOnATerminalWithoutBlocking) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     int Status = 0;
     ASSERT_EQ(waitpid(Child, &Status, WNOHANG), 0) << "ended without a key";
-    Status = pressUntilEnded('k');
-    EXPECT_TRUE(WIFEXITED(Status));
-    EXPECT_EQ(WEXITSTATUS(Status), 255);
-    expectSettingsRestored();
+    expectKeyEndsTheRun('k');
 }
 
 // The NO87 echo is the first write: when it fails, the report and the prompt follow.
@@ -203,10 +197,7 @@ TEST_F(KeyPrompt, FollowsAFailedEcho) {
                                                     "\r\nHit any key to return to system")))
         << Output;
     awaitKeyMode();
-    const int Status = pressUntilEnded('k');
-    EXPECT_TRUE(WIFEXITED(Status));
-    EXPECT_EQ(WEXITSTATUS(Status), 255);
-    expectSettingsRestored();
+    expectKeyEndsTheRun('k');
 }
 
 struct SessionRow {
@@ -223,10 +214,7 @@ TEST_P(KeyPromptSession, OnATerminalItDoesNotControlPutsTheSettingsBack) {
     start({probePath(), "6"}, DefaultEnvironment, GetParam().Session);
     readUntil("system");
     awaitKeyMode();
-    const int Status = pressUntilEnded('k');
-    EXPECT_TRUE(WIFEXITED(Status));
-    EXPECT_EQ(WEXITSTATUS(Status), 255);
-    expectSettingsRestored();
+    expectKeyEndsTheRun('k');
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, KeyPromptSession,

@@ -132,27 +132,39 @@ std::string sessionFile(const std::string& Folder, char Kind, std::size_t Index)
     return Folder + "/" + Name;
 }
 
-std::string batchLines(const std::vector<DosCase>& Cases, const std::string& DosFolder,
-                       std::size_t First) {
+namespace {
+
+std::string dosName(const std::string& DosFolder, char Kind, std::size_t Index) {
+    return DosFolder + sessionFile("", Kind, Index).substr(1);
+}
+
+}  // namespace
+
+std::string statusLines(const std::string& DosFolder, std::size_t Index) {
+    return "IF ERRORLEVEL 1 ECHO X>" + dosName(DosFolder, 'A', Index) + "\r\n" +
+           "IF ERRORLEVEL 255 ECHO X>" + dosName(DosFolder, 'B', Index) + "\r\n";
+}
+
+std::string batchLines(const std::vector<DosCase>& Cases, const std::string& DosFolder) {
     std::string Batch;
-    const auto name = [&DosFolder](char Kind, std::size_t Index) {
-        return DosFolder + sessionFile("", Kind, Index).substr(1);
-    };
     for (std::size_t Index = 0; Index < Cases.size(); ++Index) {
         const DosCase& Case = Cases[Index];
         for (const std::string& Line : Case.Before) {
             Batch += Line + "\r\n";
         }
-        Batch += Case.Command + ">" + name('O', First + Index) + "\r\n";
+        Batch += Case.Command + ">" + dosName(DosFolder, 'O', Index) + "\r\n";
         if (!Case.StatusWritten) {
-            Batch += "IF ERRORLEVEL 1 ECHO X>" + name('A', First + Index) + "\r\n";
-            Batch += "IF ERRORLEVEL 255 ECHO X>" + name('B', First + Index) + "\r\n";
+            Batch += statusLines(DosFolder, Index);
         }
         for (const std::string& Line : Case.After) {
             Batch += Line + "\r\n";
         }
     }
     return Batch;
+}
+
+std::uint16_t smallestBlock(const std::string& Image) {
+    return static_cast<std::uint16_t>((0x100 + Image.size() + 2 + 15) / 16);
 }
 
 std::optional<std::uint32_t> mapSymbol(const std::string& Map, const std::string& Name) {

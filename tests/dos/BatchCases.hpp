@@ -49,10 +49,16 @@ extern const std::string ReportLocation;
 // The files of the run numbered Index in Folder: O for its output, A and B for its status.
 std::string sessionFile(const std::string& Folder, char Kind, std::size_t Index);
 
-// The batch lines of Cases, numbered from First, each run's files named in the
-// DOS folder DosFolder ("" for the current one, or as "C:\\R\\").
-std::string batchLines(const std::vector<DosCase>& Cases, const std::string& DosFolder,
-                       std::size_t First = 0);
+// The batch lines of Cases, each run's files named in the DOS folder DosFolder
+// ("" for the current one, or as "C:\\R\\").
+std::string batchLines(const std::vector<DosCase>& Cases, const std::string& DosFolder);
+
+// The batch lines that leave the status of the run numbered Index in DosFolder.
+std::string statusLines(const std::string& DosFolder, std::size_t Index);
+
+// The smallest block, in paragraphs from the prefix on, that DOS loads Image into:
+// the prefix, the image and the zero word on the stack.
+std::uint16_t smallestBlock(const std::string& Image);
 
 // The value of the linker's symbol Name in the map Map; none when it does not say.
 std::optional<std::uint32_t> mapSymbol(const std::string& Map, const std::string& Name);

@@ -975,8 +975,4 @@ MachineResult runMachine(const std::string& Image, const MachineSetup& Setup) {
     return Run.run();
 }
 
-std::uint16_t smallestBlock(const std::string& Image) {
-    return static_cast<std::uint16_t>((0x100 + Image.size() + 2 + 15) / 16);
-}
-
 }  // namespace kalendo::testing::dos

@@ -142,8 +142,4 @@ struct MachineResult {
 // Runs the image (the bytes of a .COM file) on the machine set up as Setup says.
 MachineResult runMachine(const std::string& Image, const MachineSetup& Setup);
 
-// The smallest block, in paragraphs from the prefix on, that DOS loads Image into:
-// the prefix, the image and the zero word on the stack.
-std::uint16_t smallestBlock(const std::string& Image);
-
 }  // namespace kalendo::testing::dos

@@ -1,11 +1,11 @@
 // KALENDO.COM on a real DOS kernel: the FreeDOS boot floppy under QEMU, one
-// boot a test, the boots run in parallel. Each boot runs its cases from
-// AUTOEXEC.BAT, as the kernel's own shell types them: the process table's
+// boot a test, the boots run in parallel. Each boot runs its cases from a batch
+// file on a hard disk, as the kernel's own shell types them: the process table's
 // typable rows, memory blocks of every size through EXEC (MEMRUN.COM, which
 // also checks the memory chain after each run), the DOS versions that
 // VERSION= in CONFIG.SYS makes the kernel report, a device with no port behind
 // it, Ctrl-C, the key prompt answered through QEMU's monitor, and a few
-// processor models. A run's output goes to a file of its own on the floppy, or
+// processor models. A run's output goes to a file of its own on that disk, or
 // for a run at the console through the BIOS teletype to QEMU's debug console
 // (CONHOOK.COM); its exit status is read back with IF ERRORLEVEL. The boots
 // leave those files in their folders for the tests of the runs.
@@ -46,9 +46,9 @@ struct Boot {
     std::vector<ConsoleRun> Console;
 };
 
-constexpr std::size_t FirstConsoleRun = 5000;
-const std::string ResultsFolder =
-    "C:\\R\\";  // the console runs' status files are numbered from here
+constexpr std::size_t FirstConsoleRun =
+    5000;  // the console runs' status files are numbered from here
+const std::string ResultsFolder = "C:\\R\\";
 const std::string KeyPrompt = "Hit any key to return to system";
 const std::string May2 = " \r\n May 2, 1990 is a Wednesday.\r\n";
 
@@ -62,20 +62,23 @@ const std::string& kalendoMap() {
     return Map;
 }
 
-// The smallest block a loader puts the image into: the prefix, the image and
-// the zero word on the stack, in paragraphs.
-std::uint16_t smallestBlock() {
-    const std::size_t Image =
-        fileBytes(std::string(KALENDO_DOS_DIR) + "/KALENDO.COM").value_or("").size();
-    return static_cast<std::uint16_t>((0x100 + Image + 2 + 15) / 16);
+const std::string& kalendoImage() {
+    static const std::string Image =
+        fileBytes(std::string(KALENDO_DOS_DIR) + "/KALENDO.COM").value_or("");
+    return Image;
+}
+
+// The bytes of the block from the prefix on that the program needs to start.
+std::uint32_t memoryNeeded() {
+    return mapSymbol(kalendoMap(), "__memory_needed").value_or(0);
 }
 
 // Every block from the smallest to the first that holds all the program needs,
 // a few beyond it, then a spread up to 64 KB and past it.
 std::vector<std::uint16_t> blockSizes() {
-    const std::uint32_t Needed = (mapSymbol(kalendoMap(), "__memory_needed").value_or(0) + 15) / 16;
+    const std::uint32_t Needed = (memoryNeeded() + 15) / 16;
     std::vector<std::uint16_t> Sizes;
-    for (std::uint32_t Block = smallestBlock(); Block <= 0x1001; ++Block) {
+    for (std::uint32_t Block = smallestBlock(kalendoImage()); Block <= 0x1001; ++Block) {
         if (Block <= Needed + 4 || Block % 0x80 == 0 || Block >= 0x0FFF) {
             Sizes.push_back(static_cast<std::uint16_t>(Block));
         }
@@ -93,9 +96,9 @@ std::string hex4(std::uint16_t Value) {
 // The date in every block MEMRUN.COM gives; the blocks it gives are checked by
 // BLOCK.COM, which writes the size of its own.
 std::vector<DosCase> memoryCases() {
-    const std::uint32_t Needed = mapSymbol(kalendoMap(), "__memory_needed").value_or(0);
+    const std::uint32_t Needed = memoryNeeded();
     std::vector<DosCase> Cases;
-    for (const std::uint16_t Block : {smallestBlock(), std::uint16_t{0x0800}}) {
+    for (const std::uint16_t Block : {smallestBlock(kalendoImage()), std::uint16_t{0x0800}}) {
         Cases.push_back({"Memrun_GivesABlockOf" + hex4(Block),
                          {},
                          "MEMRUN " + hex4(Block) + " BLOCK.COM",
@@ -147,7 +150,7 @@ std::vector<ConsoleRun> consoleCases(const std::string& AuxError) {
             {{"Console_TheHelpScreen", {}, "KALENDO /H", {}, expectedScreens().Help}, ""},
             {{"Console_NoRoomAtStartUpHasNoPrompt",
               {},
-              "MEMRUN " + hex4(smallestBlock()) + " KALENDO.COM 05/02/1990",
+              "MEMRUN " + hex4(smallestBlock(kalendoImage())) + " KALENDO.COM 05/02/1990",
               {},
               reportPattern("Error 14 occurred") + "=FF",
               true,
@@ -183,19 +186,19 @@ std::vector<DosCase> processorCases() {
     return Cases;
 }
 
-// A version boot: the date and the help screen, as that version is served.
-Boot versionBoot(const std::string& Name, const std::string& Version, const std::string& Text,
-                 int ExitStatus) {
-    const bool Answers = ExitStatus == 0 && !Text.empty();
+// A version boot: the date and the help screen, answered, or both refused with
+// Refusal and ExitStatus.
+Boot versionBoot(const std::string& Name, const std::string& Version,
+                 const std::optional<std::string>& Refusal = std::nullopt, int ExitStatus = 0) {
     return {Name,
             Version,
             "qemu32",
-            {{"Date", {}, "KALENDO 05/02/1990", {}, Answers ? May2 : Text, false, ExitStatus},
+            {{"Date", {}, "KALENDO 05/02/1990", {}, Refusal.value_or(May2), false, ExitStatus},
              {"Help",
               {},
               "KALENDO /H",
               {},
-              Answers ? expectedScreens().Help : Text,
+              Refusal.value_or(expectedScreens().Help),
               false,
               ExitStatus}},
             {}};
@@ -214,7 +217,7 @@ std::vector<Boot> boots() {
     for (const char* const Version : {"2.10", "3.30", "5.0", "6.22"}) {
         std::string Name = std::string("Version") + Version;
         std::replace(Name.begin(), Name.end(), '.', '_');
-        Boot Served = versionBoot(Name, Version, May2, 0);
+        Boot Served = versionBoot(Name, Version);
         Served.Console = {auxCase("Error 57 occurred")};
         Boots.push_back(std::move(Served));
     }
@@ -240,31 +243,15 @@ std::string configFor(const Boot& Setup) {
     return Config + "SHELL=A:\\COMMAND.COM /E:1024 /P\r\n";
 }
 
-// The runs, from C:, where they read and write far faster than on the floppy,
-// as batch files of a few runs each, each going on to the next: the shell
-// reads its way through a batch file to the line it runs, each time.
-std::vector<std::string> batchFor(const Boot& Setup) {
-    constexpr std::size_t RunsAFile = 25;
-    std::vector<std::string> Files{"@ECHO OFF\r\nCONHOOK.COM\r\nBREAK OFF\r\n"};
-    for (std::size_t First = 0; First < Setup.Files.size(); First += RunsAFile) {
-        const auto From = Setup.Files.begin() + static_cast<std::ptrdiff_t>(First);
-        const auto To = Setup.Files.begin() + static_cast<std::ptrdiff_t>(
-                                                  std::min(Setup.Files.size(), First + RunsAFile));
-        Files.back() += batchLines({From, To}, ResultsFolder, First);
-        Files.back() += "RUN" + std::to_string(Files.size()) + ".BAT\r\n";
-        Files.push_back("@ECHO OFF\r\n");
-    }
+// The runs, from C:, where they read and write far faster than on the floppy.
+std::string batchFor(const Boot& Setup) {
+    std::string Batch =
+        "@ECHO OFF\r\nCONHOOK.COM\r\nBREAK OFF\r\n" + batchLines(Setup.Files, ResultsFolder);
     for (std::size_t Index = 0; Index < Setup.Console.size(); ++Index) {
-        const DosCase& Case = Setup.Console[Index].Case;
-        const std::size_t Number = FirstConsoleRun + Index;
-        Files.back() += "ECHO @@" + std::to_string(Index) + "\r\n" + Case.Command + "\r\n";
-        for (const auto& [Kind, Level] : {std::pair{'A', "1"}, std::pair{'B', "255"}}) {
-            Files.back() += std::string("IF ERRORLEVEL ") + Level + " ECHO X>" + ResultsFolder +
-                            sessionFile("", Kind, Number).substr(1) + "\r\n";
-        }
+        Batch += "ECHO @@" + std::to_string(Index) + "\r\n" + Setup.Console[Index].Case.Command +
+                 "\r\n" + statusLines(ResultsFolder, FirstConsoleRun + Index);
     }
-    Files.back() += "ECHO @@END\r\nQEXIT.COM\r\n";
-    return Files;
+    return Batch + "ECHO @@END\r\nQEXIT.COM\r\n";
 }
 
 // What the console showed for the console run numbered Index: all after its marker.
@@ -386,14 +373,9 @@ TEST_P(FreeDosBoot, RunsEveryCase) {
     ASSERT_TRUE(run("xz -dc '" KALENDO_FREEDOS_FLOPPY "' > " + Floppy));
     ASSERT_TRUE(makeDisk(Folder + "/c.img"));
     std::ofstream(Folder + "/CONFIG.SYS", std::ios::binary) << configFor(Setup);
-    std::ofstream(Folder + "/AUTOEXEC.BAT", std::ios::binary) << "@ECHO OFF\r\nC:\r\nRUN0.BAT\r\n";
-    const std::vector<std::string> Batches = batchFor(Setup);
-    std::string Files;
-    for (std::size_t Index = 0; Index < Batches.size(); ++Index) {
-        const std::string Batch = Folder + "/RUN" + std::to_string(Index) + ".BAT";
-        std::ofstream(Batch, std::ios::binary) << Batches[Index];
-        Files += " '" + Batch + "'";
-    }
+    std::ofstream(Folder + "/AUTOEXEC.BAT", std::ios::binary) << "@ECHO OFF\r\nC:\r\nRUN.BAT\r\n";
+    std::ofstream(Folder + "/RUN.BAT", std::ios::binary) << batchFor(Setup);
+    std::string Files = "'" + Folder + "/RUN.BAT'";
     ASSERT_TRUE(run("mcopy -o -i " + Floppy + " '" + Folder + "/CONFIG.SYS' '" + Folder +
                     "/AUTOEXEC.BAT' ::/"));
     for (const char* const Image : {"KALENDO.COM", "KPROBE.COM"}) {

@@ -135,6 +135,14 @@ protected:
         return Status;
     }
 
+    // Key ends the wait: the run ends with status 255, the terminal as it was.
+    void expectKeyEndsTheRun(char Key) {
+        const int Status = pressUntilEnded(Key);
+        EXPECT_TRUE(WIFEXITED(Status));
+        EXPECT_EQ(WEXITSTATUS(Status), 255);
+        expectSettingsRestored();
+    }
+
     void expectSettingsRestored() {
         termios After{};
         ASSERT_EQ(tcgetattr(Slave, &After), 0);
