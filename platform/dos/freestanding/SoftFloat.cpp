@@ -259,35 +259,41 @@ DoubleBits multiplyDouble(DoubleBits Left, DoubleBits Right) {
     }
     const Unpacked First = normalized<F>(unpack<F>(Left));
     const Unpacked Second = normalized<F>(unpack<F>(Right));
-    // Both significands lie in [2^52, 2^53), so their product in [2^104, 2^106).
-    const Product Wide = multiplyWide(First.Significand, Second.Significand);
-    const bool Carried = (Wide.High >> 41U) != 0;  // the product reaches 2^105
-    const int Shift = Carried ? 50 : 49;           // down to 53 bits and the extra three
-    const std::uint64_t Lost = Wide.Low & ((std::uint64_t{1} << Shift) - 1);
-    const std::uint64_t Significand =
-        (Wide.High << (64 - Shift)) | (Wide.Low >> Shift) | (Lost != 0 ? 1 : 0);
-    const int Exponent = First.Exponent + Second.Exponent - F::Bias + (Carried ? 1 : 0);
+    // Both significands lie in [2^52, 2^53); raised by 7 and 8 places, their
+    // product lies in [2^119, 2^121), its high half in [2^55, 2^57): the 53
+    // bits and the extra three, or one more. The low half is only sticky.
+    const Product Wide = multiplyWide(First.Significand << 7U, Second.Significand << 8U);
+    std::uint64_t Significand = Wide.High | (Wide.Low != 0 ? 1 : 0);
+    int Exponent = First.Exponent + Second.Exponent - F::Bias;
+    if ((Significand >> (F::FractionBits + ExtraBits + 1)) != 0) {
+        Significand = shiftRightSticky(Significand, 1);
+        ++Exponent;
+    }
     return roundAndPack<F>(Sign != 0, Exponent, Significand);
 }
 
+// In 32-bit halves, the single's sign standing where the double's does.
 DoubleBits singleToDouble(SingleBits Value) {
-    const DoubleBits Sign = DoubleBits{Value & Binary32::SignBit} << 32U;
-    constexpr int Widening = Binary64::FractionBits - Binary32::FractionBits;  // 29
-    if (isNaN<Binary32>(Value)) {
-        return Sign | Binary64::Infinity | Binary64::QuietBit |
-               (DoubleBits{Value & Binary32::FractionMask} << Widening);
+    using F = Binary32;
+    constexpr int Widening = Binary64::FractionBits - F::FractionBits;  // 29
+    constexpr int HighShift = F::FractionBits + Widening - 32;           // 20: the field's place
+    constexpr int Rebias = Binary64::Bias - F::Bias;                     // 896
+    int Field = static_cast<int>(Value >> F::FractionBits) & F::ExponentField;
+    std::uint32_t Fraction = Value & F::FractionMask;
+    std::uint32_t High = Value & F::SignBit;
+    if (Field == F::ExponentField) {  // an infinity, or a not-a-number made quiet
+        High |= std::uint32_t{Binary64::Infinity >> 32U} |
+                (Fraction != 0 ? std::uint32_t{Binary64::QuietBit >> 32U} : 0);
+    } else if (Field != 0 || Fraction != 0) {
+        if (Field == 0) {  // below the single range: its leading bit moved up and dropped
+            const int Shift = std::countl_zero(Fraction) - (31 - F::FractionBits);  // [1, 23]
+            Fraction = (Fraction << static_cast<unsigned>(Shift)) & F::FractionMask;
+            Field = 1 - Shift;  // [-22, 0]
+        }
+        High |= static_cast<std::uint32_t>(Field + Rebias) << HighShift;  // [874, 1150]
     }
-    if (isInfinite<Binary32>(Value)) {
-        return Sign | Binary64::Infinity;
-    }
-    if (isZero<Binary32>(Value)) {
-        return Sign;
-    }
-    const Unpacked Single = normalized<Binary32>(unpack<Binary32>(Value));
-    const int Biased = Single.Exponent - Binary32::Bias + Binary64::Bias;  // [874, 1150]
-    const auto Exponent = static_cast<DoubleBits>(Biased);
-    return Sign | (Exponent << Binary64::FractionBits) |
-           ((Single.Significand << Widening) & Binary64::FractionMask);
+    High |= Fraction >> (32 - Widening);
+    return (DoubleBits{High} << 32U) | static_cast<std::uint32_t>(Fraction << Widening);
 }
 
 SingleBits doubleToSingle(DoubleBits Value) {
@@ -316,27 +322,30 @@ DoubleBits int64ToDouble(std::int64_t Value) {
     return fromWhole<Binary64>(Value < 0, magnitudeOf(Value));
 }
 
+// Through the exact double, so that the one rounding is doubleToSingle's.
 SingleBits int32ToSingle(std::int32_t Value) {
-    return fromWhole<Binary32>(Value < 0, magnitudeOf(Value));
+    return doubleToSingle(int32ToDouble(Value));
 }
 
+// The singles' own conversions in 32-bit words: the field read as a power of
+// two, the leading bit put back, the fraction shifted to the whole number.
 std::int32_t singleToInt32(SingleBits Value) {
+    using F = Binary32;
     constexpr std::int32_t Indefinite = -2147483647 - 1;
-    if (isNaN<Binary32>(Value) || isInfinite<Binary32>(Value)) {
-        return Indefinite;
-    }
-    const Unpacked Single = unpack<Binary32>(Value);
-    const int Power = Single.Exponent - Binary32::Bias;  // the value is in [2^Power, 2^(Power+1))
-    if (isZero<Binary32>(Value) || Power < 0) {
+    // The value is in [2^Power, 2^(Power+1)); zeros and values below the
+    // normal range come out below 0, infinities and not-a-numbers at 128.
+    const int Power = static_cast<int>((Value >> F::FractionBits) & F::ExponentField) - F::Bias;
+    if (Power < 0) {
         return 0;
     }
     if (Power >= 31) {
         return Indefinite;  // -2^31 itself is the indefinite value too
     }
-    const std::uint64_t Magnitude = Power >= Binary32::FractionBits
-                                        ? Single.Significand << (Power - Binary32::FractionBits)
-                                        : Single.Significand >> (Binary32::FractionBits - Power);
-    return static_cast<std::int32_t>(Single.Negative ? 0 - Magnitude : Magnitude);
+    const std::uint32_t Significand = (Value & F::FractionMask) | (1U << F::FractionBits);
+    const std::uint32_t Magnitude =
+        Power >= F::FractionBits ? Significand << static_cast<unsigned>(Power - F::FractionBits)
+                                 : Significand >> static_cast<unsigned>(F::FractionBits - Power);
+    return static_cast<std::int32_t>((Value & F::SignBit) != 0 ? 0 - Magnitude : Magnitude);
 }
 
 SingleBits roundSingleToWhole(SingleBits Value) {
@@ -344,31 +353,32 @@ SingleBits roundSingleToWhole(SingleBits Value) {
     if (isNaN<F>(Value)) {
         return Value | F::QuietBit;
     }
-    const Unpacked Single = unpack<F>(Value);
-    const int Power = Single.Exponent - F::Bias;
+    const int Power = static_cast<int>((Value >> F::FractionBits) & F::ExponentField) - F::Bias;
     const SingleBits Sign = Value & F::SignBit;
-    if (isInfinite<F>(Value) || Power >= F::FractionBits) {
-        return Value;  // already whole
+    if (Power >= F::FractionBits) {
+        return Value;  // already whole, or an infinity
     }
     if (Power < -1) {
-        return Sign;  // below one half
+        return Sign;  // below one half, zeros included
     }
-    const int Shift = F::FractionBits - Power;  // [1, 24]
-    std::uint64_t Whole = Single.Significand >> Shift;
-    const std::uint64_t Rest = Single.Significand & ((std::uint64_t{1} << Shift) - 1);
-    const std::uint64_t Half = std::uint64_t{1} << (Shift - 1);
+    const auto Shift = static_cast<unsigned>(F::FractionBits - Power);  // [1, 24]
+    const std::uint32_t Significand = (Value & F::FractionMask) | (1U << F::FractionBits);
+    std::uint32_t Whole = Significand >> Shift;
+    const std::uint32_t Rest = Significand & ((1U << Shift) - 1);
+    const std::uint32_t Half = 1U << (Shift - 1);
     if (Rest > Half || (Rest == Half && (Whole & 1U) != 0)) {
         ++Whole;
     }
-    return Sign | fromWhole<F>(false, Whole);
+    return Sign | int32ToSingle(static_cast<std::int32_t>(Whole));  // [0, 2^24]: exact
 }
 
 Order compareDoubles(DoubleBits Left, DoubleBits Right) {
     return compare<Binary64>(Left, Right);
 }
 
+// Widening is exact and keeps a not-a-number one, so the order is the same.
 Order compareSingles(SingleBits Left, SingleBits Right) {
-    return compare<Binary32>(Left, Right);
+    return compareDoubles(singleToDouble(Left), singleToDouble(Right));
 }
 
 }  // namespace kalendo::softfloat
