@@ -37,10 +37,8 @@ constexpr std::string_view IndefiniteBody = "1.#IND";
 constexpr std::string_view QuietBody = "1.#QNAN";
 constexpr std::string_view SignallingBody = "1.#SNAN";
 
-// 5^0 to 5^13, the largest power of five in 32 bits.
-constexpr std::array<std::uint32_t, 14> PowersOfFive{
-    1,     5,      25,      125,     625,      3125,      15625,
-    78125, 390625, 1953125, 9765625, 48828125, 244140625, 1220703125};
+// 5^0 to 5^6, the largest power of five in 16 bits.
+constexpr std::array<std::uint16_t, 7> PowersOfFive{1, 5, 25, 125, 625, 3125, 15625};
 
 // Decimal digits of Value, at least MinimumDigits (up to 10) of them with leading zeros;
 // false when they do not fit.
@@ -83,43 +81,47 @@ Decoded decode(std::uint32_t Bits) {
                 TrailingZeros};
 }
 
-// Step: the exact value as an integer: up to 2^24 × 5^149 < 2^370, in 32-bit limbs.
+// Step: the exact value as an integer: up to 2^24 × 5^149 < 2^370, in 16-bit
+// limbs, so that every product and every step of a division fits 32 bits.
 class WideNumber {
 public:
-    explicit WideNumber(std::uint32_t Value) : Limbs{Value} {}
+    explicit WideNumber(std::uint32_t Value)
+        : Limbs{static_cast<std::uint16_t>(Value), static_cast<std::uint16_t>(Value >> LimbBits)},
+          Used(Value >> LimbBits != 0 ? 2 : 1) {}
 
+    // Factor is at most 2^16.
     void multiply(std::uint32_t Factor) {
-        std::uint64_t Carry = 0;
+        std::uint32_t Carry = 0;
         for (std::size_t Index = 0; Index < Used; ++Index) {
-            const std::uint64_t Product = std::uint64_t{Limbs[Index]} * Factor + Carry;
-            Limbs[Index] = static_cast<std::uint32_t>(Product);
+            const std::uint32_t Product = Limbs[Index] * Factor + Carry;
+            Limbs[Index] = static_cast<std::uint16_t>(Product);
             Carry = Product >> LimbBits;
         }
         if (Carry != 0) {
-            Limbs[Used++] = static_cast<std::uint32_t>(Carry);
+            Limbs[Used++] = static_cast<std::uint16_t>(Carry);
         }
     }
 
-    // Divides in place; returns the remainder.
+    // Divides in place by a Divisor of at most 2^16; returns the remainder.
     std::uint32_t divide(std::uint32_t Divisor) {
-        std::uint64_t Remainder = 0;
+        std::uint32_t Remainder = 0;
         for (std::size_t Index = Used; Index-- > 0;) {
-            const std::uint64_t Part = (Remainder << LimbBits) | Limbs[Index];
-            Limbs[Index] = static_cast<std::uint32_t>(Part / Divisor);
+            const std::uint32_t Part = (Remainder << LimbBits) | Limbs[Index];
+            Limbs[Index] = static_cast<std::uint16_t>(Part / Divisor);
             Remainder = Part % Divisor;
         }
         while (Used > 1 && Limbs[Used - 1] == 0) {
             --Used;
         }
-        return static_cast<std::uint32_t>(Remainder);
+        return Remainder;
     }
 
     [[nodiscard]] bool isZero() const { return Used == 1 && Limbs[0] == 0; }
 
 private:
-    static constexpr int LimbBits = 32;
-    std::array<std::uint32_t, 12> Limbs{};
-    std::size_t Used = 1;
+    static constexpr int LimbBits = 16;
+    std::array<std::uint16_t, 24> Limbs{};
+    std::size_t Used;
 };
 
 // The exact value Significand × 2^BinaryExponent as Number × 10^Scale.
@@ -131,23 +133,23 @@ struct ScaledInteger {
 ScaledInteger exactInteger(std::uint32_t Significand, int BinaryExponent) {
     ScaledInteger Exact{WideNumber(Significand), 0};
     if (BinaryExponent >= 0) {
-        for (int Bits = BinaryExponent; Bits > 0; Bits -= 31) {
-            Exact.Number.multiply(1U << static_cast<unsigned>(std::min(Bits, 31)));
+        for (int Bits = BinaryExponent; Bits > 0; Bits -= 16) {
+            Exact.Number.multiply(1U << static_cast<unsigned>(std::min(Bits, 16)));
         }
         return Exact;
     }
     // m × 2^-k = m × 5^k × 10^-k
-    for (int Fives = -BinaryExponent; Fives > 0; Fives -= 13) {
-        Exact.Number.multiply(PowersOfFive[static_cast<std::size_t>(std::min(Fives, 13))]);
+    for (int Fives = -BinaryExponent; Fives > 0; Fives -= 6) {
+        Exact.Number.multiply(PowersOfFive[static_cast<std::size_t>(std::min(Fives, 6))]);
     }
     Exact.Scale = BinaryExponent;
     return Exact;
 }
 
 // Step: decimal digits D1 D2 … Dn, with the value equal to 0.D1D2…Dn × 10^Exponent.
-constexpr std::size_t ChunkDigits = 9;
-constexpr std::uint32_t ChunkBase = 1'000'000'000;
-constexpr std::size_t MostChunks = 13;  // 2^370 has 112 digits
+constexpr std::size_t ChunkDigits = 4;
+constexpr std::uint32_t ChunkBase = 10'000;
+constexpr std::size_t MostChunks = 28;  // 2^370 has 112 digits
 
 struct DecimalDigits {
     std::array<char, RoundedDigits + 2 * ChunkDigits> Digits;  // '0' to '9'
@@ -156,10 +158,10 @@ struct DecimalDigits {
 };
 
 DecimalDigits decimalDigits(ScaledInteger Exact) {
-    std::array<std::uint32_t, MostChunks> Chunks{};  // least significant first
+    std::array<std::uint16_t, MostChunks> Chunks{};  // least significant first
     std::size_t ChunkCount = 0;
     do {
-        Chunks[ChunkCount++] = Exact.Number.divide(ChunkBase);
+        Chunks[ChunkCount++] = static_cast<std::uint16_t>(Exact.Number.divide(ChunkBase));
     } while (!Exact.Number.isZero());
 
     DecimalDigits Result{};

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -79,21 +80,23 @@ Unpacked normalized(Unpacked Value) {
 }
 
 // Value >> Count, with a 1 in the lowest bit when any bit shifted out was 1.
-std::uint64_t shiftRightSticky(std::uint64_t Value, int Count) {
+template <typename Word>
+Word shiftRightSticky(Word Value, int Count) {
     if (Count <= 0) {
         return Value;
     }
-    if (Count >= 64) {
+    if (Count >= std::numeric_limits<Word>::digits) {
         return Value != 0 ? 1 : 0;
     }
-    const std::uint64_t Lost = Value & ((std::uint64_t{1} << Count) - 1);
+    const Word Lost = Value & ((Word{1} << Count) - 1);
     return (Value >> Count) | (Lost != 0 ? 1 : 0);
 }
 
 // Rounds Significand (with ExtraBits below its last place, its leading bit at
 // most one place above the normal one) to nearest, ties to even, and packs it.
+// A single's is worked in 32 bits.
 template <typename F>
-typename F::Word roundAndPack(bool Negative, int Exponent, std::uint64_t Significand) {
+typename F::Word roundAndPack(bool Negative, int Exponent, typename F::Word Significand) {
     using Word = typename F::Word;
     const Word Sign = Negative ? F::SignBit : 0;
     if (Exponent < 1) {  // below the normal range
@@ -114,7 +117,7 @@ typename F::Word roundAndPack(bool Negative, int Exponent, std::uint64_t Signifi
     }
     const bool Normal = (Significand >> F::FractionBits) != 0;
     return Sign | (static_cast<Word>(Normal ? Exponent : 0) << F::FractionBits) |
-           (static_cast<Word>(Significand) & F::FractionMask);
+           (Significand & F::FractionMask);
 }
 
 // A whole number of magnitude Magnitude, rounded into format F.
@@ -310,8 +313,11 @@ SingleBits doubleToSingle(DoubleBits Value) {
         return Sign;
     }
     const Unpacked Wide = unpack<Binary64>(Value);
+    // Below 2^27: the single's 24 bits and the extra three.
+    const auto Narrow =
+        static_cast<SingleBits>(shiftRightSticky(Wide.Significand, Narrowing - ExtraBits));
     return roundAndPack<Binary32>(Wide.Negative, Wide.Exponent - Binary64::Bias + Binary32::Bias,
-                                  shiftRightSticky(Wide.Significand, Narrowing - ExtraBits));
+                                  Narrow);
 }
 
 DoubleBits int32ToDouble(std::int32_t Value) {
