@@ -5,6 +5,7 @@
 #include "RunTimeError.hpp"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace kalendo {
 namespace {
@@ -26,18 +27,28 @@ std::int32_t withSign(std::uint32_t Magnitude, bool Negative) {
     return static_cast<std::int32_t>(Negative ? 0U - Magnitude : Magnitude);
 }
 
-// An infinite result of finite operands is an overflow; a not-a-number result
-// of operands that are numbers is an invalid operation.
+// How far a value is from being a number, in order: a finite one, an
+// infinity, a not-a-number.
+enum class Finiteness : std::uint8_t { Finite, Infinite, NotANumber };
+
+Finiteness finitenessOf(Intermediate Value) {
+    if (std::isnan(Value)) {
+        return Finiteness::NotANumber;
+    }
+    return std::isinf(Value) ? Finiteness::Infinite : Finiteness::Finite;
+}
+
+// A result further from a number than both its operands is a fault: an
+// infinity made of finite operands is an overflow, a not-a-number made of
+// numbers an invalid operation.
 Intermediate checked(Intermediate Result, Intermediate Left, Intermediate Right) {
-    if (std::isfinite(Result)) {
-        return Result;
+    const Finiteness Made = finitenessOf(Result);
+    for (const Intermediate Operand : {Left, Right}) {
+        if (finitenessOf(Operand) >= Made) {
+            return Result;
+        }
     }
-    const bool FiniteOperands = std::isfinite(Left) && std::isfinite(Right);
-    const bool NumberOperands = !std::isnan(Left) && !std::isnan(Right);
-    if ((std::isinf(Result) && FiniteOperands) || (std::isnan(Result) && NumberOperands)) {
-        raiseRunTimeError(OverflowError);
-    }
-    return Result;
+    raiseRunTimeError(OverflowError);
 }
 
 // A truncated quotient is one too high when the remainder goes against the divisor.
