@@ -52,8 +52,7 @@ std::string normalizeArgument(CommandTail Tail) {
 }
 
 void answerQuery(CommandTail Tail) {
-    ProgramValues Values;
-    Values.ArgumentText = normalizeArgument(Tail);
+    ProgramValues Values(normalizeArgument(Tail));
     validateDate(Values);
 
     const bool HelpWanted = Values.ArgumentText.empty() || Values.ArgumentText == HelpRequest;

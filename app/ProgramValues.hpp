@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kalendo {
 
@@ -30,6 +31,7 @@ constexpr std::size_t ResultLineCapacity = 35;
 // One set a run, never copied: the fields view its argument.
 struct ProgramValues {
     ProgramValues() = default;
+    explicit ProgramValues(std::string Argument) : ArgumentText(std::move(Argument)) {}
     ProgramValues(const ProgramValues&) = delete;
     ProgramValues& operator=(const ProgramValues&) = delete;
 
