@@ -40,20 +40,21 @@ std::string_view nameFor(WorkingValue Value, int First,
     return Names[Index];
 }
 
-void appendNumber(ProgramValues& Values, WorkingValue Number) {
+void appendNumber(BoundedText<ResultLineCapacity>& Line, WorkingValue Number) {
     std::array<char, NumberTextCapacity> Text{};
-    Values.ResultLine.append({Text.data(), numberToText(Number, Text)});
+    Line.append({Text.data(), numberToText(Number, Text)});
 }
 
 }  // namespace
 
 void buildResultLine(ProgramValues& Values) {
-    Values.ResultLine.append(nameFor(Values.Fields.Month, 1, MonthNames));
-    appendNumber(Values, Values.Fields.Day);
-    Values.ResultLine.append(Comma);
-    appendNumber(Values, Values.Fields.Year);
-    Values.ResultLine.append(IsA);
-    Values.ResultLine.append(nameFor(Values.WeekdayIndex, 0, WeekdayNames));
+    auto& Line = Values.ResultLine;
+    Line.append(nameFor(Values.Fields.Month, 1, MonthNames));
+    appendNumber(Line, Values.Fields.Day);
+    Line.append(Comma);
+    appendNumber(Line, Values.Fields.Year);
+    Line.append(IsA);
+    Line.append(nameFor(Values.WeekdayIndex, 0, WeekdayNames));
 }
 
 }  // namespace kalendo
