@@ -32,10 +32,10 @@ std::int32_t withSign(std::uint32_t Magnitude, bool Negative) {
 enum class Finiteness : std::uint8_t { Finite, Infinite, NotANumber };
 
 Finiteness finitenessOf(Intermediate Value) {
-    if (std::isnan(Value)) {
-        return Finiteness::NotANumber;
+    if (std::isfinite(Value)) {
+        return Finiteness::Finite;
     }
-    return std::isinf(Value) ? Finiteness::Infinite : Finiteness::Finite;
+    return std::isnan(Value) ? Finiteness::NotANumber : Finiteness::Infinite;
 }
 
 // A result further from a number than both its operands is a fault: an
