@@ -73,9 +73,10 @@ Unpacked unpack(typename F::Word Bits) {
 // significand is not zero.
 template <typename F>
 Unpacked normalized(Unpacked Value) {
-    const int Shift = std::countl_zero(Value.Significand) - (63 - F::FractionBits);
-    Value.Significand <<= Shift;
-    Value.Exponent -= Shift;
+    while ((Value.Significand >> F::FractionBits) == 0) {  // a place at a time: short code
+        Value.Significand <<= 1U;
+        --Value.Exponent;
+    }
     return Value;
 }
 
@@ -160,15 +161,20 @@ struct Product {
     std::uint64_t Low;
 };
 
+// From four 32 by 32 bit products, the only ones the processor makes.
 Product multiplyWide(std::uint64_t Left, std::uint64_t Right) {
-    constexpr std::uint64_t Half = 0xFFFF'FFFF;
-    const std::uint64_t LowLow = (Left & Half) * (Right & Half);
-    const std::uint64_t LowHigh = (Left & Half) * (Right >> 32U);
-    const std::uint64_t HighLow = (Left >> 32U) * (Right & Half);
-    const std::uint64_t HighHigh = (Left >> 32U) * (Right >> 32U);
-    const std::uint64_t Middle = (LowLow >> 32U) + (LowHigh & Half) + (HighLow & Half);
+    const auto LeftLow = static_cast<std::uint32_t>(Left);
+    const auto LeftHigh = static_cast<std::uint32_t>(Left >> 32U);
+    const auto RightLow = static_cast<std::uint32_t>(Right);
+    const auto RightHigh = static_cast<std::uint32_t>(Right >> 32U);
+    const std::uint64_t LowLow = std::uint64_t{LeftLow} * RightLow;
+    const std::uint64_t LowHigh = std::uint64_t{LeftLow} * RightHigh;
+    const std::uint64_t HighLow = std::uint64_t{LeftHigh} * RightLow;
+    const std::uint64_t HighHigh = std::uint64_t{LeftHigh} * RightHigh;
+    const std::uint64_t Middle = (LowLow >> 32U) + static_cast<std::uint32_t>(LowHigh) +
+                                 static_cast<std::uint32_t>(HighLow);
     return {HighHigh + (LowHigh >> 32U) + (HighLow >> 32U) + (Middle >> 32U),
-            (LowLow & Half) | (Middle << 32U)};
+            static_cast<std::uint32_t>(LowLow) | (Middle << 32U)};
 }
 
 using F64 = Binary64;
@@ -218,9 +224,12 @@ DoubleBits subtractMagnitudes(const Unpacked& Larger, const Unpacked& Smaller) {
         return 0;
     }
     // Up to the normal place, but no lower than the exponent 1 allows.
-    const int Shift = std::min(std::countl_zero(Significand) - (63 - F64::FractionBits - ExtraBits),
-                               Larger.Exponent - 1);
-    return roundAndPack<F64>(Larger.Negative, Larger.Exponent - Shift, Significand << Shift);
+    int Exponent = Larger.Exponent;
+    while ((Significand >> (F64::FractionBits + ExtraBits)) == 0 && Exponent > 1) {
+        Significand <<= 1U;
+        --Exponent;
+    }
+    return roundAndPack<F64>(Larger.Negative, Exponent, Significand);
 }
 
 bool isSmaller(const Unpacked& Left, const Unpacked& Right) {
