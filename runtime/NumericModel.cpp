@@ -58,6 +58,13 @@ bool needsFloorStep(std::int32_t Remainder, std::int32_t Divisor) {
 
 }  // namespace
 
+Comparison compareValues(WorkingValue Left, WorkingValue Right) {
+    if (Left < Right) {
+        return Comparison::Less;
+    }
+    return Left == Right ? Comparison::Equal : Comparison::Greater;
+}
+
 WorkingValue roundToSingle(Intermediate Value) {
     if (!(std::fabs(Value) < OverflowThreshold)) {  // a not-a-number fails here too
         raiseRunTimeError(OverflowError);
