@@ -43,6 +43,9 @@ Finiteness finitenessOf(Intermediate Value) {
 // numbers an invalid operation.
 Intermediate checked(Intermediate Result, Intermediate Left, Intermediate Right) {
     const Finiteness Made = finitenessOf(Result);
+    if (Made == Finiteness::Finite) {
+        return Result;
+    }
     for (const Intermediate Operand : {Left, Right}) {
         if (finitenessOf(Operand) >= Made) {
             return Result;
@@ -57,13 +60,6 @@ bool needsFloorStep(std::int32_t Remainder, std::int32_t Divisor) {
 }
 
 }  // namespace
-
-Comparison compareValues(WorkingValue Left, WorkingValue Right) {
-    if (Left < Right) {
-        return Comparison::Less;
-    }
-    return Left == Right ? Comparison::Equal : Comparison::Greater;
-}
 
 WorkingValue roundToSingle(Intermediate Value) {
     if (!(std::fabs(Value) < OverflowThreshold)) {  // a not-a-number fails here too

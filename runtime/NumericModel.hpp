@@ -33,10 +33,13 @@ enum class Comparison : std::int8_t { Less = -1, Equal = 0, Greater = 1 };
 // finite magnitude. Denormal results are kept.
 WorkingValue roundToSingle(Intermediate Value);
 
-// Exact comparison; zeros of either sign are equal. Out of line, as every test
-// of the program is made with it: where each operator is a call (MS-DOS), one
-// copy of its two serves them all.
-Comparison compareValues(WorkingValue Left, WorkingValue Right);
+// Exact comparison; zeros of either sign are equal.
+constexpr Comparison compareValues(WorkingValue Left, WorkingValue Right) {
+    if (Left < Right) {
+        return Comparison::Less;
+    }
+    return Left == Right ? Comparison::Equal : Comparison::Greater;
+}
 
 // Nearest whole number, ties to even; raises OverflowError outside [-2147483648, 2147483647].
 std::int32_t toInt32Rounded(WorkingValue Value);
@@ -68,7 +71,7 @@ constexpr WorkingValue truthOf(bool Condition) {
 WorkingValue truthAnd(WorkingValue Left, WorkingValue Right);
 
 // A truth value is tested by comparing it with 0.
-inline bool isTrue(WorkingValue Value) {
+constexpr bool isTrue(WorkingValue Value) {
     return compareValues(Value, FalseValue) != Comparison::Equal;
 }
 

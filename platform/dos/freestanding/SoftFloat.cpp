@@ -363,37 +363,43 @@ std::int32_t singleToInt32(SingleBits Value) {
     return static_cast<std::int32_t>((Value & F::SignBit) != 0 ? 0 - Magnitude : Magnitude);
 }
 
+// Rounded in place: the bits below the units' place cleared, and one unit
+// added when they were more than half of one, or exactly half of an odd one;
+// a carry runs on into the exponent as it should.
 SingleBits roundSingleToWhole(SingleBits Value) {
     using F = Binary32;
     if (isNaN<F>(Value)) {
         return Value | F::QuietBit;
     }
+    constexpr SingleBits One = SingleBits{F::Bias} << F::FractionBits;
+    constexpr SingleBits OneHalf = One - (SingleBits{1} << F::FractionBits);
     const int Power = static_cast<int>((Value >> F::FractionBits) & F::ExponentField) - F::Bias;
     const SingleBits Sign = Value & F::SignBit;
     if (Power >= F::FractionBits) {
         return Value;  // already whole, or an infinity
     }
-    if (Power < -1) {
-        return Sign;  // below one half, zeros included
+    if (Power < 0) {  // below one: one above one half, else zero
+        return (Value & ~F::SignBit) > OneHalf ? Sign | One : Sign;
     }
-    const auto Shift = static_cast<unsigned>(F::FractionBits - Power);  // [1, 24]
-    const std::uint32_t Significand = (Value & F::FractionMask) | (1U << F::FractionBits);
-    std::uint32_t Whole = Significand >> Shift;
-    const std::uint32_t Rest = Significand & ((1U << Shift) - 1);
-    const std::uint32_t Half = 1U << (Shift - 1);
-    if (Rest > Half || (Rest == Half && (Whole & 1U) != 0)) {
-        ++Whole;
+    const auto Shift = static_cast<unsigned>(F::FractionBits - Power);  // [1, 23]
+    const SingleBits Below = (SingleBits{1} << Shift) - 1;
+    const SingleBits Rest = Value & Below;
+    const SingleBits Half = SingleBits{1} << (Shift - 1);
+    const bool Odd = ((((Value & F::FractionMask) | (SingleBits{1} << F::FractionBits)) >> Shift) &
+                      1U) != 0;
+    SingleBits Whole = Value & ~Below;
+    if (Rest > Half || (Rest == Half && Odd)) {
+        Whole += SingleBits{1} << Shift;
     }
-    return Sign | int32ToSingle(static_cast<std::int32_t>(Whole));  // [0, 2^24]: exact
+    return Whole;
 }
 
 Order compareDoubles(DoubleBits Left, DoubleBits Right) {
     return compare<Binary64>(Left, Right);
 }
 
-// Widening is exact and keeps a not-a-number one, so the order is the same.
 Order compareSingles(SingleBits Left, SingleBits Right) {
-    return compareDoubles(singleToDouble(Left), singleToDouble(Right));
+    return compare<Binary32>(Left, Right);
 }
 
 }  // namespace kalendo::softfloat
