@@ -19,14 +19,16 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 # address (the program segment prefix, read through pointers); and
 # -fno-tree-loop-distribute-patterns, because otherwise the compiler turns the
 # loops of memset and memcpy themselves into calls to memset and memcpy.
-# Arguments go in registers (-mregparm=3) and the stack is kept aligned to 4
-# bytes only, both far shorter in 16-bit code; what assembly calls, or is
-# written in it, keeps its arguments on the stack (AssemblyLinkage.hpp).
+# Arguments go in registers (-mregparm=3), far shorter in 16-bit code; what
+# assembly calls, or is written in it, keeps its arguments on the stack
+# (AssemblyLinkage.hpp). The stack is kept aligned to 8 bytes at every call
+# (as the assembly's calls keep it too): below that, every function that holds
+# a 64-bit value on the stack realigns its own, some 20 bytes each.
 set(CMAKE_CXX_FLAGS_INIT
     "-m16 -march=i386 -mno-80387 -mlong-double-64 -ffreestanding -fno-exceptions -fno-rtti \
 -fno-pic -fno-threadsafe-statics -fno-asynchronous-unwind-tables -fno-stack-protector \
 -fno-delete-null-pointer-checks -fno-tree-loop-distribute-patterns -ffunction-sections \
--fdata-sections -mregparm=3 -mpreferred-stack-boundary=2")
+-fdata-sections -mregparm=3 -mpreferred-stack-boundary=3")
 set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Os")
 set(CMAKE_ASM_FLAGS_INIT "-m16")
 # Linked as ELF, where the collection of unused sections works as it should,

@@ -73,6 +73,7 @@ divideErrorEntry:
     movzwl 0(%bp), %ecx         // IP
     movzwl 2(%bp), %eax         // CS
     movzwl %sp, %esp
+    andl $-8, %esp              // as the compiled code has it at a call; no way back
     pushl %ecx
     pushl %eax
     calll divideErrorTrap
@@ -80,7 +81,8 @@ divideErrorEntry:
 // Critical error: AH, DI and the device header at BP:SI describe it; the
 // answer goes back in AL. MS-DOS enters it on whatever stack was current when
 // INT 21h was entered, which a resident program may have made its own, so it
-// runs on a stack of the program's and goes back to the one it came on. SS,
+// runs on a stack of the program's (its top a multiple of 8, and 48 bytes
+// pushed before the call) and goes back to the one it came on. SS,
 // SP, DS, ES, BX, CX and DX are kept, and every 32-bit register whole.
     .globl criticalErrorEntry
 criticalErrorEntry:

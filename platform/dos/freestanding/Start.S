@@ -138,20 +138,24 @@ putHex:
     ret
 
 // The block is accepted: the stack at its top, the data cleared, the text
-// space between them handed to the allocator, then the program.
+// space between them handed to the allocator, then the program. The compiled
+// code keeps ESP a multiple of 8 at every call and counts on it at entry: so
+// does each call here.
 runInBlock:
-    leal -2(%edx), %esp
+    leal -8(%edx), %esp
     movw $__bss_start, %di
     movw $__bss_end, %cx
     subw %di, %cx
     xorb %al, %al
     rep stosb
+    subl $4, %esp
     pushl %edx
     calll dosStart              // dosStart(the block's top)
-    addl $4, %esp
+    addl $8, %esp
     xorl %eax, %eax             // main(0, 0), its arguments in registers as
     xorl %edx, %edx             // the compiled code passes them: the tail
     calll main                  // comes from the prefix
+    subl $4, %esp
     pushl %eax
     calll dosReturn
 
