@@ -3,7 +3,7 @@
 
 #include "DateValidation.hpp"
 
-#include "TextToNumber.hpp"
+#include "runtime/TextToNumber.hpp"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Date argument validation: is the argument a date the program accepts?
 
-#include "NumericModel.hpp"
 #include "ProgramValues.hpp"
+#include "runtime/NumericModel.hpp"
 
 #include <array>
 #include <cstddef>

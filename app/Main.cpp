@@ -1,8 +1,8 @@
 // KALENDO: the day of the week for a date typed as mm?dd?yyyy.
 
-#include "GuardedRun.hpp"
 #include "MainRoutine.hpp"
-#include "ProcessLifecycle.hpp"
+#include "runtime/GuardedRun.hpp"
+#include "runtime/ProcessLifecycle.hpp"
 
 int main(int ArgumentCount, char** Arguments) {
     kalendo::runGuarded([ArgumentCount, Arguments] {

@@ -2,13 +2,13 @@
 
 #include "MainRoutine.hpp"
 
-#include "AsciiCase.hpp"
-#include "ConsoleChannel.hpp"
 #include "DateValidation.hpp"
 #include "DayCount.hpp"
 #include "ProgramValues.hpp"
 #include "ResultSentence.hpp"
 #include "Screens.hpp"
+#include "runtime/AsciiCase.hpp"
+#include "runtime/ConsoleChannel.hpp"
 
 #include <array>
 #include <span>

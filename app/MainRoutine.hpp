@@ -1,7 +1,7 @@
 #pragma once
 // The program's single pass: argument in, exactly one block out.
 
-#include "TailReader.hpp"
+#include "runtime/TailReader.hpp"
 
 #include <string>
 

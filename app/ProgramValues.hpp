@@ -2,8 +2,8 @@
 // The values of one run: made at start, filled in by the stages of the main
 // routine, alive until the end.
 
-#include "BoundedText.hpp"
-#include "NumericModel.hpp"
+#include "runtime/BoundedText.hpp"
+#include "runtime/NumericModel.hpp"
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 
 #include "ResultSentence.hpp"
 
-#include "NumberToText.hpp"
+#include "runtime/NumberToText.hpp"
 
 #include <algorithm>
 

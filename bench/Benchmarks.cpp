@@ -1,11 +1,11 @@
 // Nanoseconds per call of the conversions and of a whole query, beside the
 // standard library's own conversions.
 
-#include "CapturePlatform.hpp"
-#include "MainRoutine.hpp"
-#include "NumberToText.hpp"
-#include "TextTail.hpp"
-#include "TextToNumber.hpp"
+#include "app/MainRoutine.hpp"
+#include "runtime/NumberToText.hpp"
+#include "runtime/TextToNumber.hpp"
+#include "tests/support/CapturePlatform.hpp"
+#include "tests/support/TextTail.hpp"
 
 #include <array>
 #include <benchmark/benchmark.h>

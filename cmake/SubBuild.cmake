@@ -12,7 +12,7 @@ function(kalendo_sub_build Name Toolchain BuildType BinaryDir)
                           ${CMAKE_COMMAND} -G ${CMAKE_GENERATOR} -S <SOURCE_DIR> -B <BINARY_DIR>
                           -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/${Toolchain}
                           -DCMAKE_BUILD_TYPE=${BuildType} -DBUILD_TESTING=OFF
-                          -DKALENDO_WARNINGS_AS_ERRORS=${KALENDO_WARNINGS_AS_ERRORS}
+                          -DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}
         BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR>
         BUILD_ALWAYS ON
         ${ARGN})

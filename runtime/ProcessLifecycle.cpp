@@ -4,8 +4,8 @@
 
 #include "ConsoleChannel.hpp"
 #include "LineEnd.hpp"
-#include "Platform.hpp"
 #include "StandardOutput.hpp"
+#include "platform/Platform.hpp"
 
 #include <algorithm>
 #include <cstdint>

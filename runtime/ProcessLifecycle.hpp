@@ -1,7 +1,7 @@
 #pragma once
 // Start and end of the process: the frame around the program's single pass.
 
-#include "CommandTail.hpp"
+#include "platform/CommandTail.hpp"
 
 namespace kalendo {
 

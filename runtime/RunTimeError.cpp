@@ -2,10 +2,10 @@
 
 #include "RunTimeError.hpp"
 
-#include "Platform.hpp"
 #include "ProcessLifecycle.hpp"
 #include "RunTimeErrorReport.hpp"
-#include "SystemFault.hpp"
+#include "platform/Platform.hpp"
+#include "platform/SystemFault.hpp"
 
 #include <array>
 #include <string_view>

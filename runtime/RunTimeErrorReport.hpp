@@ -2,8 +2,8 @@
 // The one-line report that names a run-time error: its texts and their layout.
 
 #include "LineEnd.hpp"
-#include "RunTimeErrorCode.hpp"
 #include "TextWriter.hpp"
+#include "platform/RunTimeErrorCode.hpp"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 // standard output: shared by those two services, used by nothing above them.
 // Defined with the console channel, in ConsoleChannel.cpp.
 
-#include "Platform.hpp"
+#include "platform/Platform.hpp"
 
 #include <cstddef>
 #include <string_view>

@@ -2,7 +2,7 @@
 // formatter, so that the report of error 14 that start-up writes is one the
 // program would write.
 
-#include "StartupTexts.hpp"
+#include "platform/dos/StartupTexts.hpp"
 
 #include "LineEnd.hpp"
 #include "RunTimeErrorReport.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // Reading the command tail byte by byte, as one text.
 
-#include "CommandTail.hpp"
+#include "platform/CommandTail.hpp"
 
 #include <cstddef>
 #include <span>

@@ -1,8 +1,8 @@
 // Text values held in place: room runs out as run-time error 14.
 
-#include "BoundedText.hpp"
+#include "runtime/BoundedText.hpp"
 
-#include "ChildProcess.hpp"
+#include "tests/support/ChildProcess.hpp"
 
 #include <gtest/gtest.h>
 #include <regex>

@@ -3,12 +3,12 @@
 // span where the four-year rule and the Gregorian calendar agree, the weekday
 // is the Gregorian one. Every impossible day is refused.
 
-#include "DateValidation.hpp"
-#include "DayCount.hpp"
-#include "MainRoutine.hpp"
-#include "ReferenceCalendar.hpp"
-#include "ResultSentence.hpp"
-#include "TextTail.hpp"
+#include "app/DateValidation.hpp"
+#include "app/DayCount.hpp"
+#include "app/MainRoutine.hpp"
+#include "app/ResultSentence.hpp"
+#include "tests/support/ReferenceCalendar.hpp"
+#include "tests/support/TextTail.hpp"
 
 #include <chrono>
 #include <cstdio>

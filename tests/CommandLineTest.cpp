@@ -1,10 +1,10 @@
 // The Windows command line split into arguments, as Windows programs split it:
 // typed lines, and every short word quoted as a Windows parent quotes it.
 
-#include "CommandLine.hpp"
+#include "platform/windows/CommandLine.hpp"
 
-#include "NamedRows.hpp"
-#include "WindowsQuoting.hpp"
+#include "tests/support/NamedRows.hpp"
+#include "tests/support/WindowsQuoting.hpp"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,10 +1,10 @@
 // The console channel: device names, the opening checks in their order, and
 // the bytes of a line.
 
-#include "ConsoleChannel.hpp"
+#include "runtime/ConsoleChannel.hpp"
 
-#include "ChildProcess.hpp"
-#include "NamedRows.hpp"
+#include "tests/support/ChildProcess.hpp"
+#include "tests/support/NamedRows.hpp"
 
 #include <gtest/gtest.h>
 #include <regex>

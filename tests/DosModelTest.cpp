@@ -7,11 +7,11 @@
 // that change the upper register halves, and processors before the 80386. Every
 // run also meets the machine's own rules (DosMachine.hpp).
 
-#include "BatchCases.hpp"
-#include "ChildProcess.hpp"
-#include "DosMachine.hpp"
-#include "NamedRows.hpp"
-#include "ProcessCases.hpp"
+#include "tests/dos/BatchCases.hpp"
+#include "tests/dos/DosMachine.hpp"
+#include "tests/support/ChildProcess.hpp"
+#include "tests/support/NamedRows.hpp"
+#include "tests/support/ProcessCases.hpp"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 // back with IF ERRORLEVEL; the session runs first, as a test of its own, and
 // leaves those files in the session folder for the tests of the rows.
 
-#include "BatchCases.hpp"
-#include "ChildProcess.hpp"
-#include "ProcessCases.hpp"
+#include "tests/dos/BatchCases.hpp"
+#include "tests/support/ChildProcess.hpp"
+#include "tests/support/ProcessCases.hpp"
 
 #include <algorithm>
 #include <chrono>

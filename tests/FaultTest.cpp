@@ -3,9 +3,9 @@
 // date. The program answers exactly, ends, and never reports success after a
 // failure.
 
-#include "ChildProcess.hpp"
-#include "ProcessCases.hpp"
-#include "QueryReference.hpp"
+#include "tests/support/ChildProcess.hpp"
+#include "tests/support/ProcessCases.hpp"
+#include "tests/support/QueryReference.hpp"
 
 #include <csignal>
 #include <fcntl.h>

@@ -1,9 +1,9 @@
 // The argument as the program reads it from the command tail, in process.
 
-#include "MainRoutine.hpp"
+#include "app/MainRoutine.hpp"
 
-#include "NamedRows.hpp"
-#include "TextTail.hpp"
+#include "tests/support/NamedRows.hpp"
+#include "tests/support/TextTail.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // library's own start-up and exit reports are suppressed by
 // tools/valgrind-static-glibc.supp.
 
-#include "ChildProcess.hpp"
-#include "NamedRows.hpp"
+#include "tests/support/ChildProcess.hpp"
+#include "tests/support/NamedRows.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // which survive every copy: where the x87 carries a float, a signalling
 // not-a-number comes out quiet.
 
-#include "NumberToText.hpp"
+#include "runtime/NumberToText.hpp"
 
-#include "NumberTextReference.hpp"
+#include "tests/support/NumberTextReference.hpp"
 
 #include <array>
 #include <gtest/gtest.h>

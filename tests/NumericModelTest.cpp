@@ -1,8 +1,8 @@
 // The numeric model: one table per operation, error rows in a child process.
 
-#include "NumericModel.hpp"
+#include "runtime/NumericModel.hpp"
 
-#include "ChildProcess.hpp"
+#include "tests/support/ChildProcess.hpp"
 
 #include <bit>
 #include <cmath>

@@ -1,8 +1,8 @@
 // The program as a user meets it: the rows of the process table run as
 // processes, each compared byte for byte with its status.
 
-#include "ChildProcess.hpp"
-#include "ProcessCases.hpp"
+#include "tests/support/ChildProcess.hpp"
+#include "tests/support/ProcessCases.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The run-time error report and the end sequence after it, through the real
 // services in a process of their own.
 
-#include "RunTimeError.hpp"
+#include "runtime/RunTimeError.hpp"
 
-#include "ChildProcess.hpp"
-#include "NamedRows.hpp"
-#include "RunTimeErrorReport.hpp"
-#include "TerminalHarness.hpp"
+#include "runtime/RunTimeErrorReport.hpp"
+#include "tests/support/ChildProcess.hpp"
+#include "tests/support/NamedRows.hpp"
+#include "tests/support/TerminalHarness.hpp"
 
 #include <cstring>
 #include <fcntl.h>

@@ -5,7 +5,7 @@
 // are taken from the C library's fused multiply-add, which rounds once on every
 // machine, where the x87 would round A * B twice: to its own 64 bits, then to 53.
 
-#include "SoftFloat.hpp"
+#include "platform/dos/freestanding/SoftFloat.hpp"
 
 #include <bit>
 #include <cmath>

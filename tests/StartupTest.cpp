@@ -2,8 +2,8 @@
 // minimal static C program that writes the same bytes, and the system calls
 // that write. Counts, not times, so they repeat exactly.
 
-#include "ChildProcess.hpp"
-#include "NamedRows.hpp"
+#include "tests/support/ChildProcess.hpp"
+#include "tests/support/NamedRows.hpp"
 
 #include <gtest/gtest.h>
 #include <regex>

@@ -1,9 +1,9 @@
 // Field text to number: every row of the field widths, and the long texts at
 // the limits of the magnitude.
 
-#include "TextToNumber.hpp"
+#include "runtime/TextToNumber.hpp"
 
-#include "ChildProcess.hpp"
+#include "tests/support/ChildProcess.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>

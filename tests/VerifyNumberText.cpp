@@ -3,8 +3,8 @@
 //
 //   build/default/tests/verify-number-text [first-pattern last-pattern]
 
-#include "NumberTextReference.hpp"
-#include "NumberToText.hpp"
+#include "runtime/NumberToText.hpp"
+#include "tests/support/NumberTextReference.hpp"
 
 #include <array>
 #include <atomic>

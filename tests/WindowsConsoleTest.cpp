@@ -5,8 +5,8 @@
 // not tried here.) Wine gives its console the pseudo-terminal
 // that script(1) makes.
 
-#include "ChildProcess.hpp"
-#include "NamedRows.hpp"
+#include "tests/support/ChildProcess.hpp"
+#include "tests/support/NamedRows.hpp"
 
 #include <algorithm>
 #include <chrono>

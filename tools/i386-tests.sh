@@ -18,7 +18,7 @@ cmake --build "$out/googletest-build" --target install >/dev/null
 # Neither the Windows build nor cpack's package (which would be labelled amd64)
 # is made for i386.
 common=(-G Ninja -DCMAKE_PREFIX_PATH="$gtest" -DKALENDO_WINDOWS_TESTS=OFF
-        -DKALENDO_PACKAGE_TESTS=OFF -DKALENDO_WARNINGS_AS_ERRORS=ON)
+        -DKALENDO_PACKAGE_TESTS=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
 
 step() { printf '\n--- i386: %s\n' "$*"; }
 

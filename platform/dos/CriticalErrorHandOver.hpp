@@ -2,7 +2,7 @@
 // What the MS-DOS platform layer (DosPlatform.cpp) and the entries that the
 // start-up code and the interrupt handlers call (DosEntryPoints.cpp) share.
 
-#include "RunTimeErrorCode.hpp"
+#include "platform/RunTimeErrorCode.hpp"
 
 namespace kalendo::platform {
 

@@ -7,9 +7,9 @@
 
 #include "CriticalErrorHandOver.hpp"
 #include "DosServices.hpp"
-#include "Platform.hpp"
-#include "SystemFault.hpp"
-#include "TextSpace.hpp"
+#include "platform/Platform.hpp"
+#include "platform/SystemFault.hpp"
+#include "platform/dos/freestanding/TextSpace.hpp"
 
 #include <cstdint>
 

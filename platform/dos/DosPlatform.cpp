@@ -3,7 +3,7 @@
 #include "CriticalErrorHandOver.hpp"
 #include "DosEntryPoints.hpp"
 #include "DosServices.hpp"
-#include "Platform.hpp"
+#include "platform/Platform.hpp"
 
 #include <array>
 #include <cstddef>

@@ -4,7 +4,7 @@
 // length, then its bytes, read by name. They are laid out at compile time by
 // the run-time services' own report formatter (runtime/StartupTexts.cpp).
 
-#include "StartupLayout.h"
+#include "platform/dos/freestanding/StartupLayout.h"
 
 #include <array>
 #include <cstddef>

@@ -1,8 +1,8 @@
 // The key prompt's wait on a POSIX terminal: one key, unechoed, in settings of
 // its own that every way out of the wait puts back, whatever signal arrives.
 
-#include "Platform.hpp"
 #include "PosixDescriptors.hpp"
+#include "platform/Platform.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 // The operating system beneath the run-time services, on POSIX systems. The
 // key prompt's wait is in KeyWait.cpp.
 
-#include "Platform.hpp"
 #include "PosixDescriptors.hpp"
+#include "platform/Platform.hpp"
 
 #include <cerrno>
 #include <csignal>

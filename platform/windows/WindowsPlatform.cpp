@@ -1,7 +1,7 @@
 // The operating system beneath the run-time services, on Windows.
 
 #include "CommandLine.hpp"
-#include "Platform.hpp"
+#include "platform/Platform.hpp"
 
 #ifndef NOMINMAX
 #define NOMINMAX

@@ -1,6 +1,6 @@
 #include "BatchCases.hpp"
 
-#include "ChildProcess.hpp"
+#include "tests/support/ChildProcess.hpp"
 
 #include <algorithm>
 #include <chrono>

@@ -4,7 +4,7 @@
 // carries unchanged, and the error probe's reports. Each run's output goes to
 // a file of its own and its exit status is read back with IF ERRORLEVEL.
 
-#include "ProcessCases.hpp"
+#include "tests/support/ProcessCases.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -11,8 +11,8 @@
 // leave those files in their folders for the tests of the runs.
 
 #include "BatchCases.hpp"
-#include "ChildProcess.hpp"
-#include "ProcessCases.hpp"
+#include "tests/support/ChildProcess.hpp"
+#include "tests/support/ProcessCases.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // Number to text on arbitrary 4-byte patterns against the independent reference.
 
-#include "NumberTextReference.hpp"
-#include "NumberToText.hpp"
+#include "runtime/NumberToText.hpp"
+#include "tests/support/NumberTextReference.hpp"
 
 #include <array>
 #include <cstdio>

@@ -4,12 +4,12 @@
 // Input: one byte that says whether NO87 is set, its value up to the first NUL,
 // then the command tail.
 
-#include "CapturePlatform.hpp"
-#include "MainRoutine.hpp"
-#include "ProcessLifecycle.hpp"
-#include "QueryReference.hpp"
-#include "Screens.hpp"
-#include "TextTail.hpp"
+#include "app/MainRoutine.hpp"
+#include "app/Screens.hpp"
+#include "runtime/ProcessLifecycle.hpp"
+#include "tests/support/CapturePlatform.hpp"
+#include "tests/support/QueryReference.hpp"
+#include "tests/support/TextTail.hpp"
 
 #include <cstdio>
 #include <cstdlib>

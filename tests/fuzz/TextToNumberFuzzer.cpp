@@ -1,8 +1,8 @@
 // Field text to number on arbitrary bytes against a plain reference scan,
 // the overflow errors included.
 
-#include "CapturePlatform.hpp"
-#include "TextToNumber.hpp"
+#include "runtime/TextToNumber.hpp"
+#include "tests/support/CapturePlatform.hpp"
 
 #include <cmath>
 #include <cstdio>

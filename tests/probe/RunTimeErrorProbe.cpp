@@ -2,10 +2,10 @@
 // (decimal, or hexadecimal after 0x) after writing each further word as a
 // line on the console channel. Built for every platform the program runs on.
 
-#include "ConsoleChannel.hpp"
-#include "ProcessLifecycle.hpp"
-#include "RunTimeError.hpp"
-#include "TailReader.hpp"
+#include "runtime/ConsoleChannel.hpp"
+#include "runtime/ProcessLifecycle.hpp"
+#include "runtime/RunTimeError.hpp"
+#include "runtime/TailReader.hpp"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "CapturePlatform.hpp"
 
-#include "Platform.hpp"
+#include "platform/Platform.hpp"
 
 namespace kalendo::testing {
 namespace {

@@ -2,7 +2,7 @@
 // A command tail of one piece made from a test's text, as a raw command line
 // is handed over: a NUL in the text ends it.
 
-#include "CommandTail.hpp"
+#include "platform/CommandTail.hpp"
 
 #include <string>
 #include <string_view>

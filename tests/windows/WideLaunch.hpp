@@ -8,7 +8,7 @@
 #define NOMINMAX
 #endif
 #define WIN32_LEAN_AND_MEAN
-#include "WindowsQuoting.hpp"
+#include "tests/support/WindowsQuoting.hpp"
 
 #include <optional>
 #include <string>
