@@ -1,10 +1,8 @@
-// The console output channel, and the writes to standard output that it and
-// the end sequence share: in one file, so that a line's write stays one call.
+// The console output channel.
 
 #include "ConsoleChannel.hpp"
 
 #include "AsciiCase.hpp"
-#include "LineEnd.hpp"
 #include "RunTimeError.hpp"
 #include "StandardOutput.hpp"
 
@@ -100,25 +98,6 @@ void ConsoleChannel::close(std::initializer_list<std::int16_t> Numbers) {
         if (ConsoleChannel* const Channel = findOpen(Number)) {
             Channel->Number = 0;
         }
-    }
-}
-
-platform::WriteOutcome writeJoined(std::string_view First, std::string_view Second) {
-    constexpr auto Output = platform::StandardStream::Output;
-    if (First.size() + Second.size() > LineBufferSize) {
-        const platform::WriteOutcome Outcome = platform::writeBytes(Output, First);
-        return Outcome != platform::Written ? Outcome : platform::writeBytes(Output, Second);
-    }
-    std::array<char, LineBufferSize> Line;  // scratch space, filled before it is read
-    char* const End = std::copy(First.begin(), First.end(), Line.data());
-    std::copy(Second.begin(), Second.end(), End);
-    return platform::writeBytes(Output, {Line.data(), First.size() + Second.size()});
-}
-
-void writeStandardOutput(std::string_view Text) {
-    const platform::WriteOutcome Outcome = writeJoined(Text, LineEnd);
-    if (Outcome != platform::Written) {
-        raiseRunTimeError(Outcome.error());
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The bytes of the console channel and of the end sequence on their way to
 // standard output: shared by those two services, used by nothing above them.
-// Defined with the console channel, in ConsoleChannel.cpp.
 
+#include "LineEnd.hpp"
+#include "RunTimeError.hpp"
 #include "platform/Platform.hpp"
 
 #include <cstddef>
@@ -20,6 +21,11 @@ platform::WriteOutcome writeJoined(std::string_view First, std::string_view Seco
 // Writes Text, then CR LF, as writeJoined does, and raises the run-time error
 // that the system's refusal names: DiskFullError for a full disk,
 // DeviceFailureError for most others.
-void writeStandardOutput(std::string_view Text);
+inline void writeStandardOutput(std::string_view Text) {
+    const platform::WriteOutcome Outcome = writeJoined(Text, LineEnd);
+    if (Outcome != platform::Written) {
+        raiseRunTimeError(Outcome.error());
+    }
+}
 
 }  // namespace kalendo
