@@ -4,6 +4,7 @@
 
 #include "RunTimeError.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -46,10 +47,10 @@ Intermediate checked(Intermediate Result, Intermediate Left, Intermediate Right)
     if (Made == Finiteness::Finite) {
         return Result;
     }
-    for (const Intermediate Operand : {Left, Right}) {
-        if (finitenessOf(Operand) >= Made) {
-            return Result;
-        }
+    const std::initializer_list<Intermediate> Operands{Left, Right};
+    if (std::any_of(Operands.begin(), Operands.end(),
+                    [Made](Intermediate Operand) { return finitenessOf(Operand) >= Made; })) {
+        return Result;
     }
     raiseRunTimeError(OverflowError);
 }

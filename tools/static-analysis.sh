@@ -2,12 +2,26 @@
 # clang-tidy and cppcheck over the program's own code, with the repository's
 # configurations; any finding fails. clang-tidy reads the compile commands of
 # the builds: the hosted one (argument 1, with the Windows build it makes in
-# its windows/ folder) and the MS-DOS image's (argument 2), each where present,
+# its windows/ folder) and the MS-DOS image's (argument 2), all three needed,
 # and checks every file of app/, runtime/ and platform/ that the build compiles.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/default}
 dos=${2:-build/dos/image}
+# All three layers are checked, or none: a missing build is named, with the
+# commands that make it.
+missing=()
+[ -f "$build/compile_commands.json" ] ||
+    missing+=("$build (the hosted build): cmake --preset default && cmake --build --preset default")
+[ -f "$build/windows/compile_commands.json" ] ||
+    missing+=("$build/windows (the Windows build the hosted one makes where MinGW-w64 is installed): see the README's Windows section")
+[ -f "$dos/compile_commands.json" ] ||
+    missing+=("$dos (the MS-DOS image's build): cmake --preset dos && cmake --build --preset dos")
+if ((${#missing[@]})); then
+    printf 'static analysis needs these builds:\n' >&2
+    printf '  %s\n' "${missing[@]}" >&2
+    exit 1
+fi
 tidy() { xargs -P "$(nproc)" -n 1 clang-tidy --quiet "$@" 2>/dev/null; }
 # The program's own C++ sources that the compile commands in folder $1 build.
 sources() {
@@ -24,30 +38,30 @@ sources "$build" | tidy -p "$build"
 
 # The Windows layer with the MinGW-w64 headers, those of the C++ library and
 # the system's, not the compiler's own intrinsics, which clang reads otherwise.
-if [ -f "$build/windows/compile_commands.json" ]; then
+{
     mapfile -t mingw < <(x86_64-w64-mingw32-g++-posix -E -x c++ - -v </dev/null 2>&1 |
         sed -n '/#include <...> search starts here:/,/End of search list./p' |
         grep -E 'c\+\+|^ */usr/x86_64-w64-mingw32' | sed 's/^ */--extra-arg=-isystem/')
     sources "$build/windows" |
         tidy -p "$build/windows" --extra-arg=--target=x86_64-w64-mingw32 "${mingw[@]}"
-fi
+}
 
 # The MS-DOS layer as 16-bit code, without the flags that concern only code
 # generation (clang has no -fno-tree-loop-distribute-patterns nor
 # -mpreferred-stack-boundary, and would then refuse the long double of the
 # standard headers).
-if [ -f "$dos/compile_commands.json" ]; then
+{
     commands=$(mktemp -d)
     sed -e 's/ -fno-tree-loop-distribute-patterns//g; s/ -mno-80387//g; s/ -mlong-double-64//g' \
         -e 's/ -mpreferred-stack-boundary=[0-9]*//g' \
         "$dos/compile_commands.json" >"$commands/compile_commands.json"
     sources "$dos" | tidy -p "$commands"
     rm -rf "$commands"
-fi
+}
 
 cppcheck --enable=warning,style,performance,portability --std=c++20 --error-exitcode=1 \
     --inline-suppr --quiet app runtime platform
-clang-format --dry-run --Werror app/*.[ch]pp runtime/*.[ch]pp platform/*.hpp platform/*/*.[ch]pp \
+clang-format --dry-run --Werror app/*.[ch]pp runtime/*.[ch]pp runtime/*/*.cpp platform/*.hpp platform/*/*.[ch]pp \
     platform/dos/freestanding/*.[ch]pp tests/*.cpp tests/support/*.[ch]pp tests/dos/*.[ch]pp \
     tests/probe/*.cpp tests/windows/*.[ch]pp tests/fuzz/*.cpp
 echo "static analysis: clean"

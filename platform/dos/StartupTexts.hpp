@@ -2,7 +2,7 @@
 // What the start-up code (Start.S) writes when it refuses to run, before any
 // other code of the program can and before its data is cleared: each text a
 // length, then its bytes, read by name. They are laid out at compile time by
-// the run-time services' own report formatter (runtime/StartupTexts.cpp).
+// the run-time services' own report formatter (runtime/dos/StartupTexts.cpp).
 
 #include "platform/dos/freestanding/StartupLayout.h"
 

@@ -171,8 +171,8 @@ Product multiplyWide(std::uint64_t Left, std::uint64_t Right) {
     const std::uint64_t LowHigh = std::uint64_t{LeftLow} * RightHigh;
     const std::uint64_t HighLow = std::uint64_t{LeftHigh} * RightLow;
     const std::uint64_t HighHigh = std::uint64_t{LeftHigh} * RightHigh;
-    const std::uint64_t Middle = (LowLow >> 32U) + static_cast<std::uint32_t>(LowHigh) +
-                                 static_cast<std::uint32_t>(HighLow);
+    const std::uint64_t Middle =
+        (LowLow >> 32U) + static_cast<std::uint32_t>(LowHigh) + static_cast<std::uint32_t>(HighLow);
     return {HighHigh + (LowHigh >> 32U) + (HighLow >> 32U) + (Middle >> 32U),
             static_cast<std::uint32_t>(LowLow) | (Middle << 32U)};
 }
@@ -288,8 +288,8 @@ DoubleBits multiplyDouble(DoubleBits Left, DoubleBits Right) {
 DoubleBits singleToDouble(SingleBits Value) {
     using F = Binary32;
     constexpr int Widening = Binary64::FractionBits - F::FractionBits;  // 29
-    constexpr int HighShift = F::FractionBits + Widening - 32;           // 20: the field's place
-    constexpr int Rebias = Binary64::Bias - F::Bias;                     // 896
+    constexpr int HighShift = F::FractionBits + Widening - 32;          // 20: the field's place
+    constexpr int Rebias = Binary64::Bias - F::Bias;                    // 896
     int Field = static_cast<int>(Value >> F::FractionBits) & F::ExponentField;
     std::uint32_t Fraction = Value & F::FractionMask;
     std::uint32_t High = Value & F::SignBit;
@@ -385,8 +385,8 @@ SingleBits roundSingleToWhole(SingleBits Value) {
     const SingleBits Below = (SingleBits{1} << Shift) - 1;
     const SingleBits Rest = Value & Below;
     const SingleBits Half = SingleBits{1} << (Shift - 1);
-    const bool Odd = ((((Value & F::FractionMask) | (SingleBits{1} << F::FractionBits)) >> Shift) &
-                      1U) != 0;
+    const SingleBits Significand = (Value & F::FractionMask) | (SingleBits{1} << F::FractionBits);
+    const bool Odd = ((Significand >> Shift) & 1U) != 0;  // the units' bit
     SingleBits Whole = Value & ~Below;
     if (Rest > Half || (Rest == Half && Odd)) {
         Whole += SingleBits{1} << Shift;

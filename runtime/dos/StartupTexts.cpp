@@ -4,8 +4,8 @@
 
 #include "platform/dos/StartupTexts.hpp"
 
-#include "LineEnd.hpp"
-#include "RunTimeErrorReport.hpp"
+#include "runtime/LineEnd.hpp"
+#include "runtime/RunTimeErrorReport.hpp"
 
 #include <array>
 #include <string_view>
