@@ -3,6 +3,7 @@
 
 #include "DateValidation.hpp"
 
+#include "Calendar.hpp"
 #include "runtime/TextToNumber.hpp"
 
 #include <algorithm>

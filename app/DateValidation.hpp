@@ -2,7 +2,6 @@
 // Date argument validation: is the argument a date the program accepts?
 
 #include "ProgramValues.hpp"
-#include "runtime/NumericModel.hpp"
 
 #include <array>
 #include <cstddef>
@@ -15,44 +14,6 @@ constexpr std::size_t DateLength = 10;
 
 // The separators accepted between the fields, in the order they are tried.
 constexpr std::array<std::string_view, 8> SeparatorSet{"/", ".", "'", "\"", ",", ":", ";", "-"};
-
-// One month, found by its number: row 0 is January.
-struct MonthRow {
-    WorkingValue CommonLastDay;
-    WorkingValue LeapLastDay;
-    WorkingValue Offset;  // days of the year before the first of the month
-};
-
-constexpr std::array<MonthRow, 12> MonthTable{{
-    {31, 31, 0},
-    {28, 29, 31},
-    {31, 31, 59},
-    {30, 30, 90},
-    {31, 31, 120},
-    {30, 30, 151},
-    {31, 31, 181},
-    {31, 31, 212},
-    {30, 30, 243},
-    {31, 31, 273},
-    {30, 30, 304},
-    {31, 31, 334},
-}};
-
-// Each offset is the days of the common-year months before it.
-constexpr bool offsetsAreRunningSums() {
-    WorkingValue Days = 0;
-    for (const MonthRow& Row : MonthTable) {
-        if (Row.Offset != Days) {
-            return false;
-        }
-        Days += Row.CommonLastDay;
-    }
-    return Days == 365;
-}
-static_assert(offsetsAreRunningSums());
-
-// Every fourth year is a leap year, with no exception for centuries.
-constexpr std::int32_t LeapCycle = 4;
 
 // Cuts Values.ArgumentText into Values.Fields and checks it; a failed check only
 // clears Values.ValidFlag. An accepted date also gets LeapFlag and MonthOffset.

@@ -4,7 +4,7 @@
 
 #include "DayCount.hpp"
 
-#include "DateValidation.hpp"
+#include "Calendar.hpp"
 
 namespace kalendo {
 namespace {

@@ -18,11 +18,12 @@ namespace kalendo {
 namespace {
 
 constexpr int FractionBits = 23;
+constexpr int ExponentBits = 8;
 constexpr std::uint32_t FractionMask = (1U << FractionBits) - 1;
-constexpr std::uint32_t ExponentMask = 0xFF;
+constexpr std::uint32_t ExponentMask = (1U << ExponentBits) - 1;  // all ones: not finite
 constexpr std::uint32_t QuietBit = 1U << (FractionBits - 1);
-constexpr int ExponentBias = 127;
-constexpr int DenormalExponent = 1 - ExponentBias - FractionBits;  // -149: 2^-149 is the last bit
+constexpr int ExponentBias = static_cast<int>(ExponentMask >> 1U);  // 127
+constexpr int DenormalExponent = 1 - ExponentBias - FractionBits;   // -149: 2^-149 is the last bit
 
 constexpr std::size_t RoundedDigits = 16;  // the first rounding
 constexpr std::size_t ShownDigits = 7;     // the second, and the most a text shows

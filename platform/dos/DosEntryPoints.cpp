@@ -120,8 +120,10 @@ void divideErrorTrap(std::uint32_t Segment, std::uint32_t Offset) {
 }
 
 // What the text space calls when it cannot serve, at the place of its caller.
-void dos::textSpaceFailed(bool Exhausted, const void* Caller) {
-    platform::reportSystemFault(Exhausted ? kalendo::NoRoomForTextError : kalendo::InternalFailure,
+void dos::textSpaceFailed(dos::TextSpaceFailure Failure, const void* Caller) {
+    platform::reportSystemFault(Failure == dos::TextSpaceFailure::Exhausted
+                                    ? kalendo::NoRoomForTextError
+                                    : kalendo::InternalFailure,
                                 platform::codeLocation(Caller));
 }
 

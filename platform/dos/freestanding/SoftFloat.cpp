@@ -177,23 +177,21 @@ Product multiplyWide(std::uint64_t Left, std::uint64_t Right) {
             static_cast<std::uint32_t>(LowLow) | (Middle << 32U)};
 }
 
-using F64 = Binary64;
-
 // The sum when an operand is a not-a-number, an infinity or a zero; none when
 // both are finite and nonzero.
 std::optional<DoubleBits> specialSum(DoubleBits Left, DoubleBits Right) {
-    if (isNaN<F64>(Left) || isNaN<F64>(Right)) {
-        return (isNaN<F64>(Left) ? Left : Right) | F64::QuietBit;
+    if (isNaN<Binary64>(Left) || isNaN<Binary64>(Right)) {
+        return (isNaN<Binary64>(Left) ? Left : Right) | Binary64::QuietBit;
     }
-    if (isInfinite<F64>(Left)) {
-        return isInfinite<F64>(Right) && Left != Right ? F64::DefaultNaN : Left;
+    if (isInfinite<Binary64>(Left)) {
+        return isInfinite<Binary64>(Right) && Left != Right ? Binary64::DefaultNaN : Left;
     }
-    if (isInfinite<F64>(Right)) {
+    if (isInfinite<Binary64>(Right)) {
         return Right;
     }
-    if (isZero<F64>(Left) || isZero<F64>(Right)) {
+    if (isZero<Binary64>(Left) || isZero<Binary64>(Right)) {
         // Two zeros sum to -0 only when both are -0.
-        return isZero<F64>(Left) ? (isZero<F64>(Right) ? Left & Right : Right) : Left;
+        return isZero<Binary64>(Left) ? (isZero<Binary64>(Right) ? Left & Right : Right) : Left;
     }
     return std::nullopt;
 }
@@ -209,11 +207,11 @@ std::uint64_t alignedTo(const Unpacked& Larger, const Unpacked& Smaller) {
 DoubleBits addMagnitudes(const Unpacked& Larger, const Unpacked& Smaller) {
     std::uint64_t Significand = (Larger.Significand << ExtraBits) + alignedTo(Larger, Smaller);
     int Exponent = Larger.Exponent;
-    if ((Significand >> (F64::FractionBits + ExtraBits + 1)) != 0) {
+    if ((Significand >> (Binary64::FractionBits + ExtraBits + 1)) != 0) {
         Significand = shiftRightSticky(Significand, 1);
         ++Exponent;
     }
-    return roundAndPack<F64>(Larger.Negative, Exponent, Significand);
+    return roundAndPack<Binary64>(Larger.Negative, Exponent, Significand);
 }
 
 // Operands of opposite signs: the difference of the magnitudes, with the
@@ -225,11 +223,11 @@ DoubleBits subtractMagnitudes(const Unpacked& Larger, const Unpacked& Smaller) {
     }
     // Up to the normal place, but no lower than the exponent 1 allows.
     int Exponent = Larger.Exponent;
-    while ((Significand >> (F64::FractionBits + ExtraBits)) == 0 && Exponent > 1) {
+    while ((Significand >> (Binary64::FractionBits + ExtraBits)) == 0 && Exponent > 1) {
         Significand <<= 1U;
         --Exponent;
     }
-    return roundAndPack<F64>(Larger.Negative, Exponent, Significand);
+    return roundAndPack<Binary64>(Larger.Negative, Exponent, Significand);
 }
 
 bool isSmaller(const Unpacked& Left, const Unpacked& Right) {
@@ -243,8 +241,8 @@ DoubleBits addDouble(DoubleBits Left, DoubleBits Right) {
     if (const auto Special = specialSum(Left, Right)) {
         return *Special;
     }
-    Unpacked Larger = unpack<F64>(Left);
-    Unpacked Smaller = unpack<F64>(Right);
+    Unpacked Larger = unpack<Binary64>(Left);
+    Unpacked Smaller = unpack<Binary64>(Right);
     if (isSmaller(Larger, Smaller)) {
         std::swap(Larger, Smaller);
     }
@@ -258,48 +256,48 @@ DoubleBits subtractDouble(DoubleBits Left, DoubleBits Right) {
 }
 
 DoubleBits multiplyDouble(DoubleBits Left, DoubleBits Right) {
-    using F = Binary64;
-    const DoubleBits Sign = (Left ^ Right) & F::SignBit;
-    if (isNaN<F>(Left) || isNaN<F>(Right)) {
-        return (isNaN<F>(Left) ? Left : Right) | F::QuietBit;
+    const DoubleBits Sign = (Left ^ Right) & Binary64::SignBit;
+    if (isNaN<Binary64>(Left) || isNaN<Binary64>(Right)) {
+        return (isNaN<Binary64>(Left) ? Left : Right) | Binary64::QuietBit;
     }
-    if (isInfinite<F>(Left) || isInfinite<F>(Right)) {
-        return isZero<F>(Left) || isZero<F>(Right) ? F::DefaultNaN : Sign | F::Infinity;
+    if (isInfinite<Binary64>(Left) || isInfinite<Binary64>(Right)) {
+        return isZero<Binary64>(Left) || isZero<Binary64>(Right) ? Binary64::DefaultNaN
+                                                                 : Sign | Binary64::Infinity;
     }
-    if (isZero<F>(Left) || isZero<F>(Right)) {
+    if (isZero<Binary64>(Left) || isZero<Binary64>(Right)) {
         return Sign;
     }
-    const Unpacked First = normalized<F>(unpack<F>(Left));
-    const Unpacked Second = normalized<F>(unpack<F>(Right));
+    const Unpacked First = normalized<Binary64>(unpack<Binary64>(Left));
+    const Unpacked Second = normalized<Binary64>(unpack<Binary64>(Right));
     // Both significands lie in [2^52, 2^53); raised by 7 and 8 places, their
     // product lies in [2^119, 2^121), its high half in [2^55, 2^57): the 53
     // bits and the extra three, or one more. The low half is only sticky.
     const Product Wide = multiplyWide(First.Significand << 7U, Second.Significand << 8U);
     std::uint64_t Significand = Wide.High | (Wide.Low != 0 ? 1 : 0);
-    int Exponent = First.Exponent + Second.Exponent - F::Bias;
-    if ((Significand >> (F::FractionBits + ExtraBits + 1)) != 0) {
+    int Exponent = First.Exponent + Second.Exponent - Binary64::Bias;
+    if ((Significand >> (Binary64::FractionBits + ExtraBits + 1)) != 0) {
         Significand = shiftRightSticky(Significand, 1);
         ++Exponent;
     }
-    return roundAndPack<F>(Sign != 0, Exponent, Significand);
+    return roundAndPack<Binary64>(Sign != 0, Exponent, Significand);
 }
 
 // In 32-bit halves, the single's sign standing where the double's does.
 DoubleBits singleToDouble(SingleBits Value) {
-    using F = Binary32;
-    constexpr int Widening = Binary64::FractionBits - F::FractionBits;  // 29
-    constexpr int HighShift = F::FractionBits + Widening - 32;          // 20: the field's place
-    constexpr int Rebias = Binary64::Bias - F::Bias;                    // 896
-    int Field = static_cast<int>(Value >> F::FractionBits) & F::ExponentField;
-    std::uint32_t Fraction = Value & F::FractionMask;
-    std::uint32_t High = Value & F::SignBit;
-    if (Field == F::ExponentField) {  // an infinity, or a not-a-number made quiet
+    constexpr int Widening = Binary64::FractionBits - Binary32::FractionBits;  // 29
+    constexpr int HighShift = Binary32::FractionBits + Widening - 32;  // 20: the field's place
+    constexpr int Rebias = Binary64::Bias - Binary32::Bias;            // 896
+    int Field = static_cast<int>(Value >> Binary32::FractionBits) & Binary32::ExponentField;
+    std::uint32_t Fraction = Value & Binary32::FractionMask;
+    std::uint32_t High = Value & Binary32::SignBit;
+    if (Field == Binary32::ExponentField) {  // an infinity, or a not-a-number made quiet
         High |= std::uint32_t{Binary64::Infinity >> 32U} |
                 (Fraction != 0 ? std::uint32_t{Binary64::QuietBit >> 32U} : 0);
     } else if (Field != 0 || Fraction != 0) {
         if (Field == 0) {  // below the single range: its leading bit moved up and dropped
-            const int Shift = std::countl_zero(Fraction) - (31 - F::FractionBits);  // [1, 23]
-            Fraction = (Fraction << static_cast<unsigned>(Shift)) & F::FractionMask;
+            const int Shift =
+                std::countl_zero(Fraction) - (31 - Binary32::FractionBits);  // [1, 23]
+            Fraction = (Fraction << static_cast<unsigned>(Shift)) & Binary32::FractionMask;
             Field = 1 - Shift;  // [-22, 0]
         }
         High |= static_cast<std::uint32_t>(Field + Rebias) << HighShift;  // [874, 1150]
@@ -345,47 +343,52 @@ SingleBits int32ToSingle(std::int32_t Value) {
 // The singles' own conversions in 32-bit words: the field read as a power of
 // two, the leading bit put back, the fraction shifted to the whole number.
 std::int32_t singleToInt32(SingleBits Value) {
-    using F = Binary32;
     constexpr std::int32_t Indefinite = -2147483647 - 1;
     // The value is in [2^Power, 2^(Power+1)); zeros and values below the
     // normal range come out below 0, infinities and not-a-numbers at 128.
-    const int Power = static_cast<int>((Value >> F::FractionBits) & F::ExponentField) - F::Bias;
+    const int Power =
+        static_cast<int>((Value >> Binary32::FractionBits) & Binary32::ExponentField) -
+        Binary32::Bias;
     if (Power < 0) {
         return 0;
     }
     if (Power >= 31) {
         return Indefinite;  // -2^31 itself is the indefinite value too
     }
-    const std::uint32_t Significand = (Value & F::FractionMask) | (1U << F::FractionBits);
+    const std::uint32_t Significand =
+        (Value & Binary32::FractionMask) | (1U << Binary32::FractionBits);
     const std::uint32_t Magnitude =
-        Power >= F::FractionBits ? Significand << static_cast<unsigned>(Power - F::FractionBits)
-                                 : Significand >> static_cast<unsigned>(F::FractionBits - Power);
-    return static_cast<std::int32_t>((Value & F::SignBit) != 0 ? 0 - Magnitude : Magnitude);
+        Power >= Binary32::FractionBits
+            ? Significand << static_cast<unsigned>(Power - Binary32::FractionBits)
+            : Significand >> static_cast<unsigned>(Binary32::FractionBits - Power);
+    return static_cast<std::int32_t>((Value & Binary32::SignBit) != 0 ? 0 - Magnitude : Magnitude);
 }
 
 // Rounded in place: the bits below the units' place cleared, and one unit
 // added when they were more than half of one, or exactly half of an odd one;
 // a carry runs on into the exponent as it should.
 SingleBits roundSingleToWhole(SingleBits Value) {
-    using F = Binary32;
-    if (isNaN<F>(Value)) {
-        return Value | F::QuietBit;
+    if (isNaN<Binary32>(Value)) {
+        return Value | Binary32::QuietBit;
     }
-    constexpr SingleBits One = SingleBits{F::Bias} << F::FractionBits;
-    constexpr SingleBits OneHalf = One - (SingleBits{1} << F::FractionBits);
-    const int Power = static_cast<int>((Value >> F::FractionBits) & F::ExponentField) - F::Bias;
-    const SingleBits Sign = Value & F::SignBit;
-    if (Power >= F::FractionBits) {
+    constexpr SingleBits One = SingleBits{Binary32::Bias} << Binary32::FractionBits;
+    constexpr SingleBits OneHalf = One - (SingleBits{1} << Binary32::FractionBits);
+    const int Power =
+        static_cast<int>((Value >> Binary32::FractionBits) & Binary32::ExponentField) -
+        Binary32::Bias;
+    const SingleBits Sign = Value & Binary32::SignBit;
+    if (Power >= Binary32::FractionBits) {
         return Value;  // already whole, or an infinity
     }
     if (Power < 0) {  // below one: one above one half, else zero
-        return (Value & ~F::SignBit) > OneHalf ? Sign | One : Sign;
+        return (Value & ~Binary32::SignBit) > OneHalf ? Sign | One : Sign;
     }
-    const auto Shift = static_cast<unsigned>(F::FractionBits - Power);  // [1, 23]
+    const auto Shift = static_cast<unsigned>(Binary32::FractionBits - Power);  // [1, 23]
     const SingleBits Below = (SingleBits{1} << Shift) - 1;
     const SingleBits Rest = Value & Below;
     const SingleBits Half = SingleBits{1} << (Shift - 1);
-    const SingleBits Significand = (Value & F::FractionMask) | (SingleBits{1} << F::FractionBits);
+    const SingleBits Significand =
+        (Value & Binary32::FractionMask) | (SingleBits{1} << Binary32::FractionBits);
     const bool Odd = ((Significand >> Shift) & 1U) != 0;  // the units' bit
     SingleBits Whole = Value & ~Below;
     if (Rest > Half || (Rest == Half && Odd)) {

@@ -25,7 +25,8 @@ char* Limit = nullptr;
 void* allocate(std::size_t Size) {
     const std::size_t Rounded = (Size + Alignment - 1) & ~(Alignment - 1);
     if (Rounded < Size || Limit == nullptr || Rounded > static_cast<std::size_t>(Limit - Next)) {
-        kalendo::dos::textSpaceFailed(true, __builtin_return_address(0));
+        kalendo::dos::textSpaceFailed(kalendo::dos::TextSpaceFailure::Exhausted,
+                                      __builtin_return_address(0));
     }
     void* const Block = Next;
     Next += Rounded;
@@ -63,19 +64,24 @@ namespace std {
 [[noreturn]] void __throw_out_of_range_fmt(const char* What, ...);
 
 void __throw_bad_alloc() {
-    kalendo::dos::textSpaceFailed(true, __builtin_return_address(0));
+    kalendo::dos::textSpaceFailed(kalendo::dos::TextSpaceFailure::Exhausted,
+                                  __builtin_return_address(0));
 }
 void __throw_length_error(const char* /*What*/) {
-    kalendo::dos::textSpaceFailed(false, __builtin_return_address(0));
+    kalendo::dos::textSpaceFailed(kalendo::dos::TextSpaceFailure::LibraryFailure,
+                                  __builtin_return_address(0));
 }
 void __throw_logic_error(const char* /*What*/) {
-    kalendo::dos::textSpaceFailed(false, __builtin_return_address(0));
+    kalendo::dos::textSpaceFailed(kalendo::dos::TextSpaceFailure::LibraryFailure,
+                                  __builtin_return_address(0));
 }
 void __throw_out_of_range(const char* /*What*/) {
-    kalendo::dos::textSpaceFailed(false, __builtin_return_address(0));
+    kalendo::dos::textSpaceFailed(kalendo::dos::TextSpaceFailure::LibraryFailure,
+                                  __builtin_return_address(0));
 }
 void __throw_out_of_range_fmt(const char* /*What*/, ...) {
-    kalendo::dos::textSpaceFailed(false, __builtin_return_address(0));
+    kalendo::dos::textSpaceFailed(kalendo::dos::TextSpaceFailure::LibraryFailure,
+                                  __builtin_return_address(0));
 }
 
 }  // namespace std

@@ -12,6 +12,7 @@ void provideTextSpace(char* End);
 // C++ library met a failure it would have thrown. Called by TextSpace.cpp here,
 // below the MS-DOS layer; defined by that layer (dos/DosEntryPoints.cpp), which
 // reports it as a run-time error.
-[[noreturn]] void textSpaceFailed(bool Exhausted, const void* Caller);
+enum class TextSpaceFailure : unsigned char { Exhausted, LibraryFailure };
+[[noreturn]] void textSpaceFailed(TextSpaceFailure Failure, const void* Caller);
 
 }  // namespace kalendo::dos
