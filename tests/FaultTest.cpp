@@ -32,7 +32,7 @@ std::string referenceFor(const std::vector<std::string>& Arguments,
     for (std::size_t Index = 0; Index < Arguments.size(); ++Index) {
         Tail += (Index > 0 ? " " : "") + Arguments[Index];
     }
-    return referenceOutput(Tail, Entry, expectedScreens().Help);
+    return referenceOutput(Tail, Entry, expectedScreens().Help, expectedScreens().Error);
 }
 
 struct StreamRow {

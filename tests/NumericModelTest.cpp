@@ -3,6 +3,7 @@
 #include "runtime/NumericModel.hpp"
 
 #include "tests/support/ChildProcess.hpp"
+#include "tests/support/NamedRows.hpp"
 
 #include <bit>
 #include <cmath>
@@ -11,6 +12,9 @@
 
 namespace kalendo::testing {
 namespace {
+
+// The rows below print by their names.
+using kalendo::testing::PrintTo;
 
 void expectError(const std::function<void()>& Body, const std::string& ErrorText) {
     const RunResult Result = runInChild(Body);
@@ -26,99 +30,165 @@ std::uint32_t bitsOf(WorkingValue Value) {
     return std::bit_cast<std::uint32_t>(Value);
 }
 
-TEST(RoundToSingle, StoresAndRoundsTiesToEven) {
-    struct Row {
-        Intermediate Value;
-        std::uint32_t Bits;
-    };
-    for (const Row& Case :
-         {Row{0, 0x00000000}, Row{1, 0x3F800000}, Row{9999, 0x461C3C00}, Row{-999, 0xC479C000},
-          Row{365, 0x43B68000}, Row{12, 0x41400000}, Row{-1, 0xBF800000},
-          Row{16777217.0, 0x4B800000}, Row{16777219.0, 0x4B800002}, Row{2147483647.0, 0x4F000000},
-          Row{-2147483648.0, 0xCF000000},
-          // the largest finite, and just below the overflow threshold
-          Row{3.4028234663852886E+38, 0x7F7FFFFF}, Row{0x1.fffffefffffffp127, 0x7F7FFFFF},
-          // below the normal range: denormals, not errors
-          Row{1E-40, 0x000116C2}, Row{0x1p-149, 0x00000001}, Row{0x1p-150, 0x00000000},
-          Row{0x1.8p-150, 0x00000001}}) {
-        EXPECT_EQ(bitsOf(roundToSingle(Case.Value)), Case.Bits) << static_cast<double>(Case.Value);
-    }
-}
+// One row a case, named, so that a failing row says which it is.
+struct StoreRow {
+    std::string Name;
+    Intermediate Value;
+    std::uint32_t Bits;
+};
+class RoundToSingle : public ::testing::TestWithParam<StoreRow> {};
 
-TEST(RoundToSingle, AboveTheLargestFiniteIsError6) {
-    for (const Intermediate Value :
-         {Intermediate{1E+39}, Intermediate{-1E+39}, Intermediate{0x1.ffffffp127},
-          Intermediate{INFINITY}, Intermediate{NAN}}) {
-        expectError([Value] { roundToSingle(Value); }, Overflow);
-    }
+TEST_P(RoundToSingle, StoresAndRoundsTiesToEven) {
+    EXPECT_EQ(bitsOf(roundToSingle(GetParam().Value)), GetParam().Bits);
 }
+INSTANTIATE_TEST_SUITE_P(
+    Values, RoundToSingle,
+    ::testing::Values(
+        StoreRow{"Zero", 0, 0x00000000}, StoreRow{"One", 1, 0x3F800000},
+        StoreRow{"LastYear", 9999, 0x461C3C00}, StoreRow{"Minus999", -999, 0xC479C000},
+        StoreRow{"DaysPerYear", 365, 0x43B68000}, StoreRow{"Twelve", 12, 0x41400000},
+        StoreRow{"MinusOne", -1, 0xBF800000}, StoreRow{"TieBelowToEven", 16777217.0, 0x4B800000},
+        StoreRow{"TieAboveToEven", 16777219.0, 0x4B800002},
+        StoreRow{"Int32Largest", 2147483647.0, 0x4F000000},
+        StoreRow{"Int32Smallest", -2147483648.0, 0xCF000000},
+        StoreRow{"LargestFinite", 3.4028234663852886E+38, 0x7F7FFFFF},
+        StoreRow{"JustBelowOverflow", 0x1.fffffefffffffp127, 0x7F7FFFFF},
+        // below the normal range: denormals, not errors
+        StoreRow{"Denormal", 1E-40, 0x000116C2}, StoreRow{"SmallestDenormal", 0x1p-149, 0x00000001},
+        StoreRow{"HalfTheSmallestToZero", 0x1p-150, 0x00000000},
+        StoreRow{"AboveHalfTheSmallestUp", 0x1.8p-150, 0x00000001}),
+    RowName);
 
-TEST(CompareValues, IsExact) {
-    struct Row {
-        WorkingValue Left;
-        WorkingValue Right;
-        Comparison Outcome;
-    };
-    for (const Row& Case : {Row{0.0F, -0.0F, Comparison::Equal}, Row{-1, 0, Comparison::Less},
-                            Row{9999, 9998, Comparison::Greater}, Row{1, 1, Comparison::Equal},
-                            Row{16777216.0F, 16777218.0F, Comparison::Less},
-                            Row{0x1p-149F, 0, Comparison::Greater}}) {
-        EXPECT_EQ(compareValues(Case.Left, Case.Right), Case.Outcome)
-            << Case.Left << " " << Case.Right;
-    }
-}
+struct FaultRow {
+    std::string Name;
+    Intermediate Value;
+};
+class RoundToSingleFault : public ::testing::TestWithParam<FaultRow> {};
 
-TEST(ToInt32Rounded, GoesToTheNearestTiesToEven) {
-    struct Row {
-        WorkingValue Value;
-        std::int32_t Result;
-    };
-    for (const Row& Case :
-         {Row{0.5F, 0}, Row{-0.5F, 0}, Row{1.5F, 2}, Row{2.5F, 2}, Row{3.5F, 4}, Row{-1.5F, -2},
-          Row{-2.5F, -2}, Row{-1.0F, -1}, Row{0.0F, 0}, Row{0.49999997F, 0},
-          Row{-2147483648.0F, -2147483648}, Row{2147483520.0F, 2147483520}}) {
-        EXPECT_EQ(toInt32Rounded(Case.Value), Case.Result) << Case.Value;
-    }
+TEST_P(RoundToSingleFault, AboveTheLargestFiniteIsError6) {
+    const Intermediate Value = GetParam().Value;
+    expectError([Value] { roundToSingle(Value); }, Overflow);
 }
+INSTANTIATE_TEST_SUITE_P(Values, RoundToSingleFault,
+                         ::testing::Values(FaultRow{"Above", Intermediate{1E+39}},
+                                           FaultRow{"BelowNegative", Intermediate{-1E+39}},
+                                           FaultRow{"AtTheThreshold", Intermediate{0x1.ffffffp127}},
+                                           FaultRow{"Infinity", Intermediate{INFINITY}},
+                                           FaultRow{"NotANumber", Intermediate{NAN}}),
+                         RowName);
 
-TEST(ToInt32Rounded, OutsideTheRangeIsError6) {
-    // 2147483648 is the working value nearest to 2147483647.
-    for (const WorkingValue Value : {2147483648.0F, -2147483904.0F, 3.4E38F}) {
-        expectError([Value] { toInt32Rounded(Value); }, Overflow);
-    }
-}
+struct CompareRow {
+    std::string Name;
+    WorkingValue Left;
+    WorkingValue Right;
+    Comparison Outcome;
+};
+class CompareValues : public ::testing::TestWithParam<CompareRow> {};
 
-TEST(Int32QuotientAndRemainder, TruncateTowardZero) {
-    struct Row {
-        std::int32_t Dividend;
-        std::int32_t Divisor;
-        std::int32_t Quotient;
-        std::int32_t Remainder;
-    };
-    for (const Row& Case :
-         {Row{7, 4, 1, 3}, Row{-7, 4, -1, -3}, Row{7, -4, -1, 3}, Row{-7, -4, 1, -3},
-          Row{-1, 4, 0, -1}, Row{9998, 4, 2499, 2}, Row{-363, 7, -51, -6}, Row{-364, 7, -52, 0},
-          Row{0, 7, 0, 0}, Row{-2147483647 - 1, -1, -2147483647 - 1, 0},
-          Row{-2147483647 - 1, 1, -2147483647 - 1, 0}, Row{-2147483647 - 1, 7, -306783378, -2},
-          Row{2147483647, -2147483647 - 1, 0, 2147483647}}) {
-        EXPECT_EQ(int32Quotient(Case.Dividend, Case.Divisor), Case.Quotient)
-            << Case.Dividend << " / " << Case.Divisor;
-        EXPECT_EQ(int32Remainder(Case.Dividend, Case.Divisor), Case.Remainder)
-            << Case.Dividend << " % " << Case.Divisor;
-        // dividend = quotient × divisor + remainder, in 32-bit arithmetic
-        EXPECT_EQ(static_cast<std::int32_t>(static_cast<std::uint32_t>(Case.Quotient) *
-                                                static_cast<std::uint32_t>(Case.Divisor) +
-                                            static_cast<std::uint32_t>(Case.Remainder)),
-                  Case.Dividend);
-    }
+TEST_P(CompareValues, IsExact) {
+    EXPECT_EQ(compareValues(GetParam().Left, GetParam().Right), GetParam().Outcome);
 }
+INSTANTIATE_TEST_SUITE_P(
+    Values, CompareValues,
+    ::testing::Values(CompareRow{"ZerosOfEitherSign", 0.0F, -0.0F, Comparison::Equal},
+                      CompareRow{"MinusOneBelowZero", -1, 0, Comparison::Less},
+                      CompareRow{"LastYearAboveTheOneBefore", 9999, 9998, Comparison::Greater},
+                      CompareRow{"OneAndOne", 1, 1, Comparison::Equal},
+                      CompareRow{"NeighboursAbove2To24", 16777216.0F, 16777218.0F,
+                                 Comparison::Less},
+                      CompareRow{"SmallestDenormalAboveZero", 0x1p-149F, 0, Comparison::Greater}),
+    RowName);
 
-TEST(Int32QuotientAndRemainder, ZeroDivisorIsError11) {
-    for (const std::int32_t Dividend : {0, 1, -1, 2147483647}) {
-        expectError([Dividend] { int32Quotient(Dividend, 0); }, DivisionByZero);
-        expectError([Dividend] { int32Remainder(Dividend, 0); }, DivisionByZero);
-    }
+struct RoundedRow {
+    std::string Name;
+    WorkingValue Value;
+    std::int32_t Result;
+};
+class ToInt32Rounded : public ::testing::TestWithParam<RoundedRow> {};
+
+TEST_P(ToInt32Rounded, GoesToTheNearestTiesToEven) {
+    EXPECT_EQ(toInt32Rounded(GetParam().Value), GetParam().Result);
 }
+INSTANTIATE_TEST_SUITE_P(
+    Values, ToInt32Rounded,
+    ::testing::Values(RoundedRow{"HalfDown", 0.5F, 0}, RoundedRow{"MinusHalfUp", -0.5F, 0},
+                      RoundedRow{"OneAndAHalfUp", 1.5F, 2}, RoundedRow{"TwoAndAHalfDown", 2.5F, 2},
+                      RoundedRow{"ThreeAndAHalfUp", 3.5F, 4},
+                      RoundedRow{"MinusOneAndAHalf", -1.5F, -2},
+                      RoundedRow{"MinusTwoAndAHalf", -2.5F, -2}, RoundedRow{"MinusOne", -1.0F, -1},
+                      RoundedRow{"Zero", 0.0F, 0}, RoundedRow{"JustBelowAHalf", 0.49999997F, 0},
+                      RoundedRow{"Int32Smallest", -2147483648.0F, -2147483648},
+                      RoundedRow{"LargestBelow2To31", 2147483520.0F, 2147483520}),
+    RowName);
+
+struct OutsideRow {
+    std::string Name;
+    WorkingValue Value;
+};
+class ToInt32RoundedFault : public ::testing::TestWithParam<OutsideRow> {};
+
+// 2147483648 is the working value nearest to 2147483647.
+TEST_P(ToInt32RoundedFault, OutsideTheRangeIsError6) {
+    const WorkingValue Value = GetParam().Value;
+    expectError([Value] { toInt32Rounded(Value); }, Overflow);
+}
+INSTANTIATE_TEST_SUITE_P(Values, ToInt32RoundedFault,
+                         ::testing::Values(OutsideRow{"TwoTo31", 2147483648.0F},
+                                           OutsideRow{"BelowMinusTwoTo31", -2147483904.0F},
+                                           OutsideRow{"Huge", 3.4E38F}),
+                         RowName);
+
+struct DivisionRow {
+    std::string Name;
+    std::int32_t Dividend;
+    std::int32_t Divisor;
+    std::int32_t Quotient;
+    std::int32_t Remainder;
+};
+class Int32QuotientAndRemainder : public ::testing::TestWithParam<DivisionRow> {};
+
+TEST_P(Int32QuotientAndRemainder, TruncateTowardZero) {
+    const DivisionRow& Case = GetParam();
+    EXPECT_EQ(int32Quotient(Case.Dividend, Case.Divisor), Case.Quotient);
+    EXPECT_EQ(int32Remainder(Case.Dividend, Case.Divisor), Case.Remainder);
+    // dividend = quotient × divisor + remainder, in 32-bit arithmetic
+    EXPECT_EQ(static_cast<std::int32_t>(static_cast<std::uint32_t>(Case.Quotient) *
+                                            static_cast<std::uint32_t>(Case.Divisor) +
+                                        static_cast<std::uint32_t>(Case.Remainder)),
+              Case.Dividend);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Values, Int32QuotientAndRemainder,
+    ::testing::Values(
+        DivisionRow{"Positive", 7, 4, 1, 3}, DivisionRow{"NegativeDividend", -7, 4, -1, -3},
+        DivisionRow{"NegativeDivisor", 7, -4, -1, 3}, DivisionRow{"BothNegative", -7, -4, 1, -3},
+        DivisionRow{"MinusOneByFour", -1, 4, 0, -1},
+        DivisionRow{"YearsBeforeLastYear", 9998, 4, 2499, 2},
+        DivisionRow{"DayCountOfTheYear0", -363, 7, -51, -6},
+        DivisionRow{"WholeWeeksBelowZero", -364, 7, -52, 0},
+        DivisionRow{"ZeroDividend", 0, 7, 0, 0},
+        DivisionRow{"SmallestByMinusOneWraps", -2147483647 - 1, -1, -2147483647 - 1, 0},
+        DivisionRow{"SmallestByOne", -2147483647 - 1, 1, -2147483647 - 1, 0},
+        DivisionRow{"SmallestBySeven", -2147483647 - 1, 7, -306783378, -2},
+        DivisionRow{"LargestBySmallest", 2147483647, -2147483647 - 1, 0, 2147483647}),
+    RowName);
+
+struct ZeroDivisorRow {
+    std::string Name;
+    std::int32_t Dividend;
+};
+class Int32QuotientAndRemainderFault : public ::testing::TestWithParam<ZeroDivisorRow> {};
+
+TEST_P(Int32QuotientAndRemainderFault, ZeroDivisorIsError11) {
+    const std::int32_t Dividend = GetParam().Dividend;
+    expectError([Dividend] { int32Quotient(Dividend, 0); }, DivisionByZero);
+    expectError([Dividend] { int32Remainder(Dividend, 0); }, DivisionByZero);
+}
+INSTANTIATE_TEST_SUITE_P(Values, Int32QuotientAndRemainderFault,
+                         ::testing::Values(ZeroDivisorRow{"Zero", 0}, ZeroDivisorRow{"One", 1},
+                                           ZeroDivisorRow{"MinusOne", -1},
+                                           ZeroDivisorRow{"Largest", 2147483647}),
+                         RowName);
 
 TEST(Arithmetic, WorksOnWideIntermediates) {
     // 2^24 + 1 is exact in the intermediate; only the store rounds it.

@@ -5,7 +5,6 @@
 // then the command tail.
 
 #include "app/MainRoutine.hpp"
-#include "app/Screens.hpp"
 #include "runtime/ProcessLifecycle.hpp"
 #include "tests/support/CapturePlatform.hpp"
 #include "tests/support/QueryReference.hpp"
@@ -16,11 +15,20 @@
 
 namespace {
 
-std::string helpScreen() {
-    std::string Text;
-    for (const std::string_view Line : kalendo::HelpScreen) {
-        Text.append(Line).append("\r\n");
+// A fixed screen as the tests expect it (tests/expected), read once.
+std::string expectedScreen(const char* Name) {
+    const std::string Path = std::string(KALENDO_EXPECTED_DIR) + "/" + Name;
+    std::FILE* const File = std::fopen(Path.c_str(), "rb");
+    if (File == nullptr) {
+        std::perror(Path.c_str());
+        std::abort();
     }
+    std::string Text;
+    char Buffer[1024];
+    for (std::size_t Got; (Got = std::fread(Buffer, 1, sizeof Buffer, File)) > 0;) {
+        Text.append(Buffer, Got);
+    }
+    std::fclose(File);
     return Text;
 }
 
@@ -28,7 +36,8 @@ std::string helpScreen() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
     using namespace kalendo::testing;
-    static const std::string Help = helpScreen();
+    static const std::string Help = expectedScreen("help-screen.txt");
+    static const std::string Error = expectedScreen("error-block.txt");
     if (Size == 0) {
         return 0;
     }
@@ -50,9 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
                      capturedOutput().c_str());
         std::abort();
     }
-    if (capturedOutput() != referenceOutput(Tail, Entry, Help)) {
+    if (capturedOutput() != referenceOutput(Tail, Entry, Help, Error)) {
         std::fprintf(stderr, "wrote:\n%s\nexpected:\n%s\n", capturedOutput().c_str(),
-                     referenceOutput(Tail, Entry, Help).c_str());
+                     referenceOutput(Tail, Entry, Help, Error).c_str());
         std::abort();
     }
     return 0;

@@ -13,9 +13,6 @@
 
 namespace kalendo::testing {
 
-inline const std::string ReferenceErrorBlock =
-    " \r\nDate Entered is NOT Valid.\r\n \r\nEnter KALENDO /H for help.\r\n";
-
 // The answer sentence for an accepted date, or nothing when Argument is not one.
 inline std::optional<std::string> referenceSentence(std::string_view Argument) {
     if (Argument.size() != 10) {
@@ -55,10 +52,11 @@ inline std::optional<std::string> referenceSentence(std::string_view Argument) {
            CalendarWeekdays[static_cast<std::size_t>((Days + FridayIndex) % 7)] + ".";
 }
 
-// Every byte the program writes for CommandTail with NO87 set to Entry, given the help screen.
+// Every byte the program writes for CommandTail with NO87 set to Entry, given
+// the two fixed screens as they are expected (tests/expected).
 inline std::string referenceOutput(std::string_view CommandTail,
                                    const std::optional<std::string>& Entry,
-                                   const std::string& HelpScreen) {
+                                   const std::string& HelpScreen, const std::string& ErrorBlock) {
     std::string Written;
     if (Entry) {
         const std::size_t Start = Entry->find_first_not_of(' ');
@@ -78,7 +76,7 @@ inline std::string referenceOutput(std::string_view CommandTail,
         return Written + HelpScreen;
     }
     const auto Sentence = referenceSentence(Argument);
-    return Written + (Sentence ? " \r\n" + *Sentence + "\r\n" : ReferenceErrorBlock);
+    return Written + (Sentence ? " \r\n" + *Sentence + "\r\n" : ErrorBlock);
 }
 
 }  // namespace kalendo::testing
