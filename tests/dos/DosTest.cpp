@@ -105,10 +105,12 @@ TEST_P(UnderDosBox, WritesExactlyTheBytesWithItsStatus) {
 
 INSTANTIATE_TEST_SUITE_P(Table, UnderDosBox, ::testing::ValuesIn(dosCases()), RowName);
 
-TEST(DosImage, StaysBelow32KiB) {
+// A program of this kind is copied to floppies and loaded into crowded memory:
+// the image stays within 20 KiB.
+TEST(DosImage, StaysWithin20KiB) {
     struct stat Image {};
     ASSERT_EQ(stat(KALENDO_DOS_DIR "/KALENDO.COM", &Image), 0);
-    EXPECT_LT(Image.st_size, 32 * 1024);
+    EXPECT_LE(Image.st_size, 20 * 1024);
     RecordProperty("bytes", std::to_string(Image.st_size));
 }
 
