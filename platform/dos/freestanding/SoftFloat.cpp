@@ -5,7 +5,6 @@
 
 #include "SoftFloat.hpp"
 
-#include <algorithm>
 #include <bit>
 #include <limits>
 #include <optional>
@@ -294,7 +293,7 @@ DoubleBits singleToDouble(SingleBits Value) {
         High |= std::uint32_t{Binary64::Infinity >> 32U} |
                 (Fraction != 0 ? std::uint32_t{Binary64::QuietBit >> 32U} : 0);
     } else if (Field != 0 || Fraction != 0) {
-        if (Field == 0) {  // below the single range: its leading bit moved up and dropped
+        if (Field == 0) {  // below the normal range: its leading bit moved up and dropped
             const int Shift =
                 std::countl_zero(Fraction) - (31 - Binary32::FractionBits);  // [1, 23]
             Fraction = (Fraction << static_cast<unsigned>(Shift)) & Binary32::FractionMask;
