@@ -20,6 +20,7 @@
 #include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <regex>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -313,15 +314,19 @@ bool bootAndWait(const Boot& Setup, const std::string& Folder, int Seconds) {
                         "unix:" + Socket + ",server,nowait"},
                        {"PATH=/usr/bin:/bin"});
     }
-    std::vector<bool> Answered(Setup.Console.size(), false);
+    // The program pauses after the prompt and then throws away the keys typed
+    // so far, so a key that came too early is lost on a slow machine: it is
+    // typed again each second for as long as the prompt stands unanswered.
+    using Clock = std::chrono::steady_clock;
+    std::vector<std::optional<Clock::time_point>> Typed(Setup.Console.size());
     const auto answerPrompts = [&] {
         const std::string Shown = fileBytes(Console).value_or("");
         for (std::size_t Index = 0; Index < Setup.Console.size(); ++Index) {
             const std::string& Key = Setup.Console[Index].Key;
-            if (!Key.empty() && !Answered[Index] &&
-                consoleOutput(Shown, Index).ends_with(KeyPrompt)) {
+            if (!Key.empty() && consoleOutput(Shown, Index).ends_with(KeyPrompt) &&
+                (!Typed[Index] || Clock::now() - *Typed[Index] > std::chrono::seconds(1))) {
                 sendKey(Socket, Key);
-                Answered[Index] = true;
+                Typed[Index] = Clock::now();
             }
         }
     };
