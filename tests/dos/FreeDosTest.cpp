@@ -18,12 +18,12 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <regex>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -266,31 +266,38 @@ std::string consoleOutput(const std::string& Console, std::size_t Index) {
     return Console.substr(From, Console.find("@@", From) - From);
 }
 
-// Types Key at the machine's keyboard through the monitor at Socket.
-void sendKey(const std::string& Socket, const std::string& Key) {
-    const int Monitor = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un Address{};
-    Address.sun_family = AF_UNIX;
-    std::snprintf(Address.sun_path, sizeof Address.sun_path, "%s", Socket.c_str());
-    if (connect(Monitor, reinterpret_cast<const sockaddr*>(&Address), sizeof Address) == 0) {
-        const std::string Command = "sendkey " + Key + "\n";
-        EXPECT_EQ(write(Monitor, Command.data(), Command.size()),
-                  static_cast<ssize_t>(Command.size()));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    } else {
-        ADD_FAILURE() << "the monitor at " << Socket << " did not answer";
-    }
-    close(Monitor);
+// Types Key at the machine's keyboard through the monitor, which reads its
+// commands from the other end of Monitor.
+void sendKey(int Monitor, const std::string& Key) {
+    const std::string Command = "sendkey " + Key + "\n";
+    EXPECT_EQ(send(Monitor, Command.data(), Command.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(Command.size()))
+        << "the monitor did not take the key";
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
-// Boots Setup's floppy and waits for the machine to end through QEXIT.COM, at
-// most Seconds; each key prompt of a console run is answered once it shows.
-bool bootAndWait(const Boot& Setup, const std::string& Folder, int Seconds) {
-    const std::string Floppy = Folder + "/a.img";
+// How a boot ended: in time or not, and, when QEMU ended, how.
+struct BootEnd {
+    bool InTime = false;
+    int Status = 0;
+};
+
+// Boots Setup's floppy and waits for the machine to end, at most Seconds; each
+// key prompt of a console run is answered once it shows. QEMU's monitor reads
+// its commands from a socket pair on its standard input, which has no path and
+// so no limit on the build folder's depth; what QEMU itself says goes to
+// qemu.log in the boot's folder.
+BootEnd bootAndWait(const Boot& Setup, const std::string& Folder, int Seconds) {
     const std::string Console = Folder + "/console.log";
-    const std::string Socket = Folder + "/monitor.sock";
+    std::array<int, 2> Monitor{-1, -1};
+    EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, Monitor.data()), 0);
     const pid_t Child = fork();
     if (Child == 0) {
+        const int Log = open((Folder + "/qemu.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(Monitor[1], STDIN_FILENO);
+        dup2(Log, STDOUT_FILENO);
+        dup2(Log, STDERR_FILENO);
+        close(Monitor[0]);
         replaceProcess({KALENDO_QEMU_PATH,
                         "-nodefaults",
                         "-display",
@@ -301,7 +308,7 @@ bool bootAndWait(const Boot& Setup, const std::string& Folder, int Seconds) {
                         "-cpu",
                         Setup.Cpu,
                         "-drive",
-                        "if=floppy,index=0,format=raw,file=" + Floppy,
+                        "if=floppy,index=0,format=raw,file=" + Folder + "/a.img",
                         "-drive",
                         "if=ide,index=0,format=raw,file=" + Folder + "/c.img",
                         "-boot",
@@ -311,9 +318,10 @@ bool bootAndWait(const Boot& Setup, const std::string& Folder, int Seconds) {
                         "-debugcon",
                         "file:" + Console,
                         "-monitor",
-                        "unix:" + Socket + ",server,nowait"},
+                        "stdio"},
                        {"PATH=/usr/bin:/bin"});
     }
+    close(Monitor[1]);
     // The program pauses after the prompt and then throws away the keys typed
     // so far, so a key that came too early is lost on a slow machine: it is
     // typed again each second for as long as the prompt stands unanswered.
@@ -325,15 +333,21 @@ bool bootAndWait(const Boot& Setup, const std::string& Folder, int Seconds) {
             const std::string& Key = Setup.Console[Index].Key;
             if (!Key.empty() && consoleOutput(Shown, Index).ends_with(KeyPrompt) &&
                 (!Typed[Index] || Clock::now() - *Typed[Index] > std::chrono::seconds(1))) {
-                sendKey(Socket, Key);
+                sendKey(Monitor[0], Key);
                 Typed[Index] = Clock::now();
             }
         }
     };
-    // isa-debug-exit ends QEMU with (value << 1) | 1.
-    return endsWithin(
-        Child, Seconds, [](int Status) { return WIFEXITED(Status) && WEXITSTATUS(Status) == 1; },
+    BootEnd End;
+    End.InTime = endsWithin(
+        Child, Seconds,
+        [&End](int Status) {
+            End.Status = Status;
+            return true;
+        },
         answerPrompts);
+    close(Monitor[0]);
+    return End;
 }
 
 // A 32 MB disk for C:: a partition table of one FAT16 partition from sector
@@ -390,9 +404,22 @@ TEST_P(FreeDosBoot, RunsEveryCase) {
         Files += " '" KALENDO_FREEDOS_HELPERS "/" + std::string(Helper) + "'";
     }
     ASSERT_TRUE(run("mcopy -o -i " + Disk + " " + Files + " ::/ && mmd -i " + Disk + " ::/R"));
-    EXPECT_TRUE(bootAndWait(Setup, Folder, 240))
-        << "the machine did not end within four minutes; the console showed:\n"
-        << fileBytes(Folder + "/console.log").value_or("");
+    const BootEnd End = bootAndWait(Setup, Folder, 240);
+    const std::string Shown = fileBytes(Folder + "/console.log").value_or("");
+    const std::string Said = fileBytes(Folder + "/qemu.log").value_or("");
+    // QEXIT.COM ends QEMU through isa-debug-exit, with (0 << 1) | 1; a QEMU that
+    // refuses its arguments ends with 1 too, so the batch must also have run
+    // to its last line.
+    EXPECT_TRUE(End.InTime) << "the machine did not end within four minutes; the console showed:\n"
+                            << Shown << "\nQEMU said:\n"
+                            << Said;
+    EXPECT_TRUE(WIFEXITED(End.Status) && WEXITSTATUS(End.Status) == 1)
+        << "QEMU ended with status " << End.Status << "; it said:\n"
+        << Said;
+    EXPECT_NE(Shown.find("@@END"), std::string::npos)
+        << "the batch file did not run to its end; QEMU said:\n"
+        << Said << "\nthe console showed:\n"
+        << Shown;
     EXPECT_TRUE(run("mcopy -n -s -i " + Disk + " ::/R '" + Folder + "/'"));
 }
 
