@@ -861,7 +861,7 @@ private:
         if (versionAtLeast(3, 10)) {
             Ah |= Failure.Allowed;
         }
-        setReg(UC_X86_REG_AX, static_cast<std::uint16_t>(Ah << 8U));  // AL: drive A:
+        setReg(UC_X86_REG_AX, static_cast<std::uint16_t>((Ah << 8U) | Failure.Drive));
         setReg(UC_X86_REG_DI, 0xA500U | Failure.Code);
         setReg(UC_X86_REG_BP, DeviceHeaderSegment);
         setReg(UC_X86_REG_SI, 0);

@@ -46,6 +46,7 @@ struct CriticalError {
     std::uint8_t Allowed = FailAllowed | RetryAllowed | IgnoreAllowed;  // from 3.1 on
     std::uint16_t ExtendedError = 0x1D;  // what function 59h then tells: write fault
     int Times = 1;                       // how often the write fails in a row (Retry)
+    std::uint8_t Drive = 0;              // AL: 0 is A:, 1 is B:
     // INT 24h entered on a resident program's own SS:SP, which it switched to
     // before it chained to MS-DOS, outside the program's block.
     bool OnAnotherStack = false;

@@ -329,8 +329,11 @@ std::vector<CriticalRow> criticalRows() {
     std::vector<CriticalRow> Rows;
     const std::vector<std::uint8_t> Codes{0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,
                                           0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x1F};
+    // 3.00 is the first version with the extended error, 3.10 the first whose
+    // AH tells what may be answered.
     for (const auto& [Version, Major, Minor] :
-         {std::tuple{"Dos2_10", 2, 10}, std::tuple{"Dos3_30", 3, 30}}) {
+         {std::tuple{"Dos2_10", 2, 10}, std::tuple{"Dos3_00", 3, 0},
+          std::tuple{"Dos3_30", 3, 30}}) {
         for (const std::uint8_t Code : Codes) {
             char Name[64];
             std::snprintf(Name, sizeof Name, "%s_Code%02X", Version, Code);
@@ -355,8 +358,9 @@ std::vector<CriticalRow> criticalRows() {
 class CriticalErrorCode : public ::testing::TestWithParam<CriticalRow> {};
 
 // The answer's sentence fails on a device or disk: the spacer line stands, the
-// report follows it, and the status is 255. Before 3.1 the answer is Ignore,
-// from 3.1 on Fail; only a write-protected disk resets the disks.
+// report follows it, and the status is 255. Before 3.10 the answer is Ignore,
+// from 3.10 on Fail; only a write-protected disk resets the disks; from 3.00 on
+// the extended error is asked for.
 TEST_P(CriticalErrorCode, BecomesItsRunTimeError) {
     const CriticalRow& Row = GetParam();
     MachineSetup Setup = withTail(" 05/02/1990");
@@ -378,8 +382,9 @@ TEST_P(CriticalErrorCode, BecomesItsRunTimeError) {
     std::snprintf(Text, sizeof Text, "Error %02d occurred", Error);
     EXPECT_TRUE(std::regex_match(Result.Output, std::regex(" \r\n" + reportOf(Text))))
         << Result.Output;
+    const bool AnswersByAh = Row.Major > 3 || (Row.Major == 3 && Row.Minor >= 10);
     EXPECT_EQ(Result.CriticalAnswers,
-              std::vector<std::uint8_t>{Row.Major >= 3 ? std::uint8_t{3} : std::uint8_t{0}});
+              std::vector<std::uint8_t>{AnswersByAh ? std::uint8_t{3} : std::uint8_t{0}});
     EXPECT_EQ(std::count(Result.Calls.begin(), Result.Calls.end(), 0x0D00), Row.Code == 0 ? 1 : 0);
     EXPECT_EQ(std::count(Result.Calls.begin(), Result.Calls.end(), 0x5900), Row.Major >= 3 ? 1 : 0);
     expectCleanEnd(Result, 255);
@@ -390,19 +395,22 @@ INSTANTIATE_TEST_SUITE_P(Table, CriticalErrorCode, ::testing::ValuesIn(criticalR
 struct ActionRow {
     std::string Name;
     std::uint8_t Allowed;
+    std::uint8_t Drive = 0;   // AL, which shares AX with the bits of AH
+    std::uint8_t Minor = 30;  // of MS-DOS 3
 };
 
 class CriticalErrorAnswer : public ::testing::TestWithParam<ActionRow> {};
 
-// From 3.1 on AH says what the handler may answer: Fail where allowed, else
+// From 3.10 on AH says what the handler may answer: Fail where allowed, else
 // Ignore, else Abort; before Abort the program has put back everything it took,
 // so that MS-DOS ends it with nothing of it left hooked.
 TEST_P(CriticalErrorAnswer, IsOneThatMsDosAllows) {
     const std::uint8_t Allowed = GetParam().Allowed;
     MachineSetup Setup = withTail(" /H");
     Setup.Major = 3;
-    Setup.Minor = 30;
+    Setup.Minor = GetParam().Minor;
     Setup.Critical = CriticalError{0, 0x0C, false, 0x8000, Allowed, 0x1F, 1};
+    Setup.Critical->Drive = GetParam().Drive;
     const MachineResult Result = runMachine(kalendoImage(), Setup);
     const std::uint8_t Expected = (Allowed & FailAllowed) != 0     ? 3
                                   : (Allowed & IgnoreAllowed) != 0 ? 0
@@ -426,7 +434,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ActionRow{"FailRetry", FailAllowed | RetryAllowed},
                       ActionRow{"FailIgnore", FailAllowed | IgnoreAllowed},
                       ActionRow{"RetryIgnore", RetryAllowed | IgnoreAllowed},
-                      ActionRow{"All", FailAllowed | RetryAllowed | IgnoreAllowed}),
+                      ActionRow{"All", FailAllowed | RetryAllowed | IgnoreAllowed},
+                      ActionRow{"IgnoreOnDriveB", IgnoreAllowed, 0x01},
+                      ActionRow{"RetryIgnoreOnDriveP", RetryAllowed | IgnoreAllowed, 0x0F},
+                      ActionRow{"FailUnderExactly3_10", FailAllowed, 0x00, 10}),
     RowName);
 
 struct AnotherStackRow {
@@ -552,6 +563,16 @@ TEST(Environment, ValueThatExhaustsTheTextSpaceIsError14) {
     EXPECT_TRUE(std::regex_match(Result.Output, std::regex(reportOf("Error 14 occurred"))))
         << Result.Output.substr(0, 200);
     expectCleanEnd(Result, 255);
+}
+
+// Only a zero byte ends an entry or the environment, whatever byte an entry
+// begins with.
+TEST(Environment, EntryBeginningWithByte01IsAnEntryLikeAnyOther) {
+    MachineSetup Setup = withTail(" 05/02/1990");
+    Setup.Environment = {"\x01STRANGE=1", "NO87=x"};
+    const MachineResult Result = runMachine(kalendoImage(), Setup);
+    EXPECT_EQ(Result.Output, "x\r\n" + May2);
+    expectCleanEnd(Result, 0);
 }
 
 // A parent that gives no environment leaves segment 0 in the prefix: nothing
