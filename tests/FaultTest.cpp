@@ -8,6 +8,7 @@
 #include "tests/support/QueryReference.hpp"
 
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <regex>
@@ -189,6 +190,50 @@ TEST(NonBlockingOutput, LosesNothing) {
     waitpid(Child, &Status, 0);
     EXPECT_EQ(Output, referenceFor({"/H"}, Entry));
     EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+}
+
+// A full pipe the program may not block on, and a wait for room that the
+// system cannot give (poll failing with ENOMEM): the write is refused, as
+// error 57 on standard error with status 255, not retried for ever.
+TEST(NonBlockingOutput, WhoseWaitFailsIsError57) {
+    if (std::string(KALENDO_STRACE_PATH).empty()) {
+        GTEST_SKIP() << "needs strace to make the wait fail";
+    }
+    int Ends[2];
+    ASSERT_EQ(pipe(Ends), 0);
+    fcntl(Ends[1], F_SETFL, O_NONBLOCK);
+    const std::string Block(4096, 'f');
+    while (write(Ends[1], Block.data(), Block.size()) > 0) {
+    }
+    while (write(Ends[1], "f", 1) == 1) {
+    }
+    FILE* const Errors = std::tmpfile();
+    ASSERT_NE(Errors, nullptr);
+    const pid_t Child = fork();
+    if (Child == 0) {
+        dup2(Ends[1], STDOUT_FILENO);
+        dup2(fileno(Errors), STDERR_FILENO);
+        replaceProcess({KALENDO_STRACE_PATH, "-qq", "-o", "/dev/null", "-e", "trace=poll,ppoll",
+                        "-e", "inject=poll,ppoll:error=ENOMEM", kalendoPath(), "/H"},
+                       {"ASAN_OPTIONS=detect_leaks=0"});  // the leak checker cannot run traced
+    }
+    close(Ends[1]);
+    int Status = 0;
+    for (int Try = 0; Try < 2000 && waitpid(Child, &Status, WNOHANG) == 0; ++Try) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (waitpid(Child, &Status, WNOHANG) == 0) {
+        kill(Child, SIGKILL);
+        waitpid(Child, &Status, 0);
+        ADD_FAILURE() << "still writing after twenty seconds";
+    }
+    close(Ends[0]);
+    std::string Report(256, '\0');
+    std::rewind(Errors);
+    Report.resize(std::fread(Report.data(), 1, Report.size(), Errors));
+    std::fclose(Errors);
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 255) << "status " << Status;
+    EXPECT_TRUE(std::regex_match(Report, std::regex(reportPattern("Error 57 occurred")))) << Report;
 }
 
 // Ctrl-C while the NO87 echo waits on a full pipe: ignored like every other

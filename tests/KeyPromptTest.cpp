@@ -4,10 +4,13 @@
 // does not control). The wait itself is the POSIX platform's
 // (platform/posix/KeyWait.cpp); the error probe raises the report.
 
+#include "platform/Platform.hpp"
 #include "tests/support/ChildProcess.hpp"
 #include "tests/support/NamedRows.hpp"
 #include "tests/support/TerminalHarness.hpp"
 
+#include <array>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,6 +18,7 @@
 #include <pty.h>
 #include <regex>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <thread>
@@ -46,11 +50,74 @@ TEST_F(KeyPrompt, OneKeyEndsItUnechoedAndTheTerminalIsAsBefore) {
     expectSettingsRestored();
 }
 
-TEST_F(KeyPrompt, ControlCIsAKey) {
+struct KeyRow {
+    std::string Name;
+    char Key;
+};
+
+class KeyPromptKey : public KeyPrompt, public ::testing::WithParamInterface<KeyRow> {};
+
+// Every key is the key, also one that the terminal would take for itself in
+// its own settings: a signal (ISIG), a stop or start of output (IXON), the
+// next key quoted (IEXTEN) or the end of a line (ICANON).
+TEST_P(KeyPromptKey, EndsTheWait) {
     start();
     readUntil("system");
     awaitKeyMode();
-    expectKeyEndsTheRun('\x03');
+    expectKeyEndsTheRun(GetParam().Key);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyPromptKey,
+                         ::testing::Values(KeyRow{"Letter", 'k'}, KeyRow{"ControlC", '\x03'},
+                                           KeyRow{"ControlBackslash", '\x1c'},
+                                           KeyRow{"ControlS", '\x13'}, KeyRow{"ControlQ", '\x11'},
+                                           KeyRow{"ControlV", '\x16'}, KeyRow{"ControlD", '\x04'}),
+                         RowName);
+
+// During the wait the terminal keeps every setting of its own but the five
+// the key needs off: lines, echo, signals, the extended keys and output flow
+// control; it reads one byte at a time, without a time-out.
+TEST_F(KeyPrompt, TakesItsKeySettingsFromTheTerminalsOwn) {
+    termios Unusual = Before;
+    Unusual.c_iflag |= IXANY | IUTF8;
+    Unusual.c_lflag |= ECHOCTL | TOSTOP;
+    Unusual.c_cflag |= PARENB;
+    Unusual.c_cc[VERASE] = 0x08;
+    Unusual.c_cc[VMIN] = 5;
+    Unusual.c_cc[VTIME] = 7;
+    ASSERT_EQ(tcsetattr(Slave, TCSANOW, &Unusual), 0);
+    ASSERT_EQ(tcgetattr(Slave, &Before), 0);
+    start();
+    readUntil("system");
+    awaitKeyMode();
+    termios During{};
+    ASSERT_EQ(tcgetattr(Slave, &During), 0);
+    EXPECT_EQ(During.c_iflag, Before.c_iflag & ~static_cast<tcflag_t>(IXON));
+    EXPECT_EQ(During.c_oflag, Before.c_oflag);
+    EXPECT_EQ(During.c_cflag, Before.c_cflag);
+    EXPECT_EQ(During.c_lflag,
+              Before.c_lflag & ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN));
+    for (std::size_t Index = 0; Index < NCCS; ++Index) {
+        const cc_t Wanted = Index == VMIN ? 1 : Index == VTIME ? 0 : Before.c_cc[Index];
+        EXPECT_EQ(During.c_cc[Index], Wanted) << "c_cc[" << Index << "]";
+    }
+    expectKeyEndsTheRun('k');
+}
+
+// A terminal left by another program to return a read at once, with nothing
+// typed (VMIN 0, VTIME 0), still gets a real wait for the key.
+TEST_F(KeyPrompt, WaitsOnATerminalLeftNotToWaitForAByte) {
+    termios NoMinimum = Before;
+    NoMinimum.c_cc[VMIN] = 0;
+    NoMinimum.c_cc[VTIME] = 0;
+    ASSERT_EQ(tcsetattr(Slave, TCSANOW, &NoMinimum), 0);
+    ASSERT_EQ(tcgetattr(Slave, &Before), 0);
+    start();
+    readUntil("system");
+    awaitKeyMode();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(stillRunning()) << "ended without a key";
+    expectKeyEndsTheRun('k');
 }
 
 // The other side hangs up during the wait: the wait ends, by the hang-up signal
@@ -77,6 +144,50 @@ TEST_F(KeyPrompt, WaitsOnATerminalWithoutBlocking) {
     int Status = 0;
     ASSERT_EQ(waitpid(Child, &Status, WNOHANG), 0) << "ended without a key";
     expectKeyEndsTheRun('k');
+}
+
+// What the child's system call is now, by its number; -1 when it is in none.
+long currentCall(pid_t Process) {
+    const std::string Call =
+        fileBytes("/proc/" + std::to_string(Process) + "/syscall").value_or("");
+    return !Call.empty() && Call[0] >= '0' && Call[0] <= '9' ? std::stol(Call) : -1;
+}
+
+bool isPause(long Call) {
+    return Call == SYS_nanosleep || Call == SYS_clock_nanosleep;
+}
+
+// A key typed during the pause before the read is thrown away with the keys
+// typed before the prompt: the wait goes on until the next one. The program
+// is stopped in its pause while the key is typed, so that the key cannot come
+// too late; where the stop comes after the pause, the run is tried again.
+TEST_F(KeyPrompt, ThrowsAwayAKeyTypedDuringThePause) {
+    for (int Attempt = 0; Attempt < 20; ++Attempt) {
+        Output.clear();
+        start();
+        readUntil("system");
+        awaitKeyMode();
+        for (int Try = 0; Try < 1000 && !isPause(currentCall(Child)); ++Try) {
+            std::this_thread::yield();
+        }
+        kill(Child, SIGSTOP);
+        siginfo_t Stopped{};
+        ASSERT_EQ(waitid(P_PID, static_cast<id_t>(Child), &Stopped, WSTOPPED | WEXITED | WNOWAIT),
+                  0);
+        ASSERT_EQ(Stopped.si_code, CLD_STOPPED) << "the program ended before the key";
+        if (!isPause(currentCall(Child))) {
+            kill(Child, SIGCONT);
+            (void)pressUntilEnded('k');
+            continue;
+        }
+        ASSERT_EQ(write(Master, "p", 1), 1);
+        kill(Child, SIGCONT);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(stillRunning()) << "the key typed during the pause ended the wait";
+        expectKeyEndsTheRun('k');
+        return;
+    }
+    GTEST_SKIP() << "the program was never stopped inside its pause";
 }
 
 // The NO87 echo is the first write: when it fails, the report and the prompt follow.
@@ -201,15 +312,19 @@ INSTANTIATE_TEST_SUITE_P(Signals, KeyPromptSignal, ::testing::ValuesIn(everySign
                          });
 
 // Stopped by a stop signal, the program puts the terminal back before it stops;
-// continued, it takes the key in its own settings again.
+// continued, it takes the key in its own settings again, and so each time.
 TEST_F(KeyPromptJobControl, AStopPutsTheTerminalBackAndContinuingTakesItAgain) {
     startUnderShell();
     readUntil("system");
-    awaitKeyRead();
-    kill(Program, SIGTSTP);
-    ASSERT_TRUE(reachesState('T')) << "the stop did not stop the program";
-    expectSettingsRestored();
-    kill(Program, SIGCONT);
+    for (int Stop = 1; Stop <= 2; ++Stop) {
+        SCOPED_TRACE("stop " + std::to_string(Stop));
+        awaitKeyRead();
+        kill(Program, SIGTSTP);
+        ASSERT_TRUE(reachesState('T')) << "the stop did not stop the program";
+        expectSettingsRestored();
+        kill(Program, SIGCONT);
+        ASSERT_TRUE(reachesState('S')) << "the program did not go on";
+    }
     expectOneKeyEndsTheWaitUnechoed();
 }
 
@@ -275,6 +390,50 @@ TEST_F(KeyPromptJobControl, ControlZIsAKey) {
     const int Status = typeOneKey('\x1a');
     EXPECT_TRUE(WIFEXITED(Status));
     EXPECT_EQ(WEXITSTATUS(Status), 255);
+    expectSettingsRestored();
+}
+
+// The kernel's record of every signal's action, read whole through the system
+// call, the C library's own signals included.
+std::vector<std::array<unsigned char, 64>> kernelActions() {
+    std::vector<std::array<unsigned char, 64>> Actions(NSIG);
+    for (int Signal = 1; Signal < NSIG; ++Signal) {
+        syscall(SYS_rt_sigaction, Signal, nullptr, Actions[static_cast<std::size_t>(Signal)].data(),
+                (NSIG - 1) / 8);
+    }
+    return Actions;
+}
+
+extern "C" void ignoredForTheTest(int /*Signal*/) {}
+
+// The wait, in a process of its own: every signal's action afterwards is what
+// it was before, a handler, an ignored signal and a default alike.
+TEST_F(KeyPrompt, WaitForKeyPutsBackEverySignalsAction) {
+    Child = fork();
+    if (Child == 0) {
+        setsid();
+        ioctl(Slave, TIOCSCTTY, 0);
+        dup2(Slave, STDIN_FILENO);
+        close(Master);
+        useDefaultSignals();
+        signal(SIGUSR1, ignoredForTheTest);
+        signal(SIGTERM, SIG_IGN);
+        const auto Before = kernelActions();
+        platform::waitForKey();
+        const auto After = kernelActions();
+        int Changed = 0;
+        for (int Signal = 1; Signal < NSIG; ++Signal) {
+            if (Before[static_cast<std::size_t>(Signal)] !=
+                After[static_cast<std::size_t>(Signal)]) {
+                std::fprintf(stderr, "the action of signal %d changed\n", Signal);
+                ++Changed;
+            }
+        }
+        _exit(Changed == 0 ? 0 : 1);
+    }
+    awaitKeyMode();
+    const int Status = pressUntilEnded('k');
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << "status " << Status;
     expectSettingsRestored();
 }
 

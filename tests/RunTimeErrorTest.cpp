@@ -3,6 +3,7 @@
 
 #include "runtime/RunTimeError.hpp"
 
+#include "platform/Platform.hpp"
 #include "runtime/RunTimeErrorReport.hpp"
 #include "tests/support/ChildProcess.hpp"
 #include "tests/support/NamedRows.hpp"
@@ -12,8 +13,16 @@
 #include <poll.h>
 #include <pty.h>
 #include <regex>
+#include <set>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
+
+extern "C" {
+// Set by the system's linker at the first byte of the executable's image.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
+extern const char __executable_start[];
+}
 
 namespace kalendo::testing {
 namespace {
@@ -58,6 +67,24 @@ INSTANTIATE_TEST_SUITE_P(
                       ReportRow{"LastInternal", 0xFFFF, "Internal error"}),
     RowName);
 
+// Every numbered error against the list of those whose report shows the
+// number, written out here as the report's own rules give it.
+TEST(ReportText, OfEveryNumberedErrorShowsTheNumberOnlyWhenPrintable) {
+    const std::set<int> Printable{2,  3,  4,  5,  6,  7,  9,  10, 11, 13, 14, 16, 19, 20, 24,
+                                  25, 27, 40, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 61, 62,
+                                  63, 64, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 80};
+    std::array<char, ErrorReportCapacity> Buffer{};
+    for (int Code = 0; Code <= 255; ++Code) {
+        char Text[24];
+        std::snprintf(Text, sizeof Text, "Error %02d occurred", Code);
+        const std::string Line = Printable.contains(Code) ? Text : "Unprintable error";
+        EXPECT_EQ(
+            formatRunTimeErrorReport(static_cast<RunTimeErrorCode>(Code), {0x12AB, 0xCD09}, Buffer),
+            "\r\n" + Line + " in " + AtLocation + "\r\n")
+            << "error " << Code;
+    }
+}
+
 TEST(ReportText, ShowsEveryHexDigitOfTheLocation) {
     std::array<char, ErrorReportCapacity> Buffer{};
     EXPECT_EQ(formatRunTimeErrorReport(6, {0x0123, 0x4567}, Buffer).substr(50), "0123:4567\r\n");
@@ -93,6 +120,18 @@ TEST(Report, LocationIsAnOffsetIntoTheImage) {
     EXPECT_EQ(location(), First);
     EXPECT_GT(First, 0UL);
     EXPECT_LT(First, 0x1000000UL);
+}
+
+// The offset into the image, as the report shows it: its high half the
+// segment, its low half the offset.
+TEST(Report, LocationSplitsTheOffsetIntoTheImageAtSixteenBits) {
+    for (const auto& [Offset, Segment, Low] :
+         {std::tuple{0x12345U, 0x0001U, 0x2345U}, std::tuple{0xABCDEU, 0x000AU, 0xBCDEU},
+          std::tuple{0x0FFFFU, 0x0000U, 0xFFFFU}}) {
+        const ErrorLocation Location = platform::codeLocation(&__executable_start[Offset]);
+        EXPECT_EQ(Location.Segment, Segment) << std::hex << Offset;
+        EXPECT_EQ(Location.Offset, Low) << std::hex << Offset;
+    }
 }
 
 TEST(Report, AtTheConsoleWithInputRedirectedHasNoPrompt) {

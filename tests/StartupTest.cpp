@@ -43,6 +43,7 @@ struct WriteRow {
     std::string Name;
     std::vector<std::string> Arguments;
     int Writes;
+    std::string Echo{};  // NO87's value; none when empty
 };
 
 class WriteCalls : public ::testing::TestWithParam<WriteRow> {};
@@ -52,7 +53,11 @@ TEST_P(WriteCalls, AreOneALine) {
     const std::string Trace = "/tmp/kalendo-trace-" + std::to_string(getpid());
     std::vector<std::string> Command{"-qq", "-o", Trace, "-e", "trace=%desc", kalendoPath()};
     Command.insert(Command.end(), GetParam().Arguments.begin(), GetParam().Arguments.end());
-    const RunResult Result = runProgram(STRACE_PATH, {Command, Environment});
+    std::vector<std::string> RunEnvironment = Environment;
+    if (!GetParam().Echo.empty()) {
+        RunEnvironment.push_back("NO87=" + GetParam().Echo);
+    }
+    const RunResult Result = runProgram(STRACE_PATH, {Command, RunEnvironment});
     const std::string Text = fileBytes(Trace).value_or("");
     std::remove(Trace.c_str());
     if (Result.ExitStatus != 0) {
@@ -68,11 +73,14 @@ TEST_P(WriteCalls, AreOneALine) {
         << Text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, WriteCalls,
-                         ::testing::Values(WriteRow{"HelpScreen", {"/H"}, 23},
-                                           WriteRow{"Answer", {"05/02/1990"}, 2},
-                                           WriteRow{"ErrorBlock", {"13/02/1990"}, 4}),
-                         RowName);
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, WriteCalls,
+    ::testing::Values(WriteRow{"HelpScreen", {"/H"}, 23}, WriteRow{"Answer", {"05/02/1990"}, 2},
+                      WriteRow{"ErrorBlock", {"13/02/1990"}, 4},
+                      // 510 bytes and CR LF fill the line buffer exactly.
+                      WriteRow{
+                          "EchoThatFillsTheLineBuffer", {"05/02/1990"}, 3, std::string(510, 'e')}),
+    RowName);
 
 }  // namespace
 }  // namespace kalendo::testing

@@ -5,8 +5,10 @@
 
 #include "tests/support/ChildProcess.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 #include <regex>
 
 namespace kalendo::testing {
@@ -23,8 +25,13 @@ void PrintTo(const ScanRow& Row, std::ostream* Out) {
 
 class Scan : public ::testing::TestWithParam<ScanRow> {};
 
+// The text is read from a buffer of exactly its size, so that under the
+// address sanitizer a read of one byte past the field is caught.
 TEST_P(Scan, ReadsTheWholeNumberAtTheStart) {
-    const double Result = textToNumber(GetParam().Text);
+    const std::string& Text = GetParam().Text;
+    const auto Exact = std::make_unique<char[]>(Text.size());
+    std::copy(Text.begin(), Text.end(), Exact.get());
+    const double Result = textToNumber({Exact.get(), Text.size()});
     EXPECT_EQ(Result, GetParam().Result);
     if (Result == 0) {
         EXPECT_FALSE(std::signbit(Result)) << "a zero read under a minus sign is 0, not -0";
@@ -44,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScanRow{"9E99", 9}, ScanRow{"1D99", 1}, ScanRow{"&H7F", 0},
                       ScanRow{"&O17", 0}, ScanRow{"5%", 5}, ScanRow{"7#", 7}, ScanRow{"3!", 3},
                       ScanRow{"4&", 4}, ScanRow{"1,00", 1}, ScanRow{"AB", 0}, ScanRow{"", 0},
+                      ScanRow{"  ", 0}, ScanRow{"    ", 0}, ScanRow{"-", 0},
                       ScanRow{" \t\n \t-7", -7}, ScanRow{" \r-7", 0},
                       ScanRow{std::string("1\0"
                                           "2",

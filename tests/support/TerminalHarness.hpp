@@ -104,7 +104,9 @@ protected:
         FAIL() << "the terminal never left echo mode";
     }
 
-    // Sends Key until the child has ended; the program discards keys typed too early.
+    // Sends Key until the child has ended, for ten seconds at most; the program
+    // discards keys typed too early. A child that outlasts them is ended, and
+    // the test fails.
     int pressUntilEnded(char Key) {
         int Status = 0;
         for (int Try = 0; Try < 500; ++Try) {
@@ -116,8 +118,13 @@ protected:
                 return Status;
             }
         }
-        waitpid(Child, &Status, 0);
-        return Status;
+        return endOfChild();
+    }
+
+    // True while the child has not ended.
+    [[nodiscard]] bool stillRunning() const {
+        int Status = 0;
+        return waitpid(Child, &Status, WNOHANG) == 0;
     }
 
     // Waits for the child to end, at most ten seconds; then ends it and fails.
