@@ -6,7 +6,6 @@
 
 #include "NumberToText.hpp"
 
-#include "RunTimeError.hpp"
 #include "TextWriter.hpp"
 
 #include <algorithm>
@@ -158,6 +157,12 @@ struct DecimalDigits {
     int Exponent;
 };
 
+// The digits stop at the first chunk that ends past the sixteenth, at most
+// one chunk later: the rounding reads no further than the digit after the
+// sixteenth.
+static_assert(RoundedDigits + ChunkDigits <= std::tuple_size_v<decltype(DecimalDigits::Digits)>,
+              "the digits hold every chunk written");
+
 DecimalDigits decimalDigits(ScaledInteger Exact) {
     std::array<std::uint16_t, MostChunks> Chunks{};  // least significant first
     std::size_t ChunkCount = 0;
@@ -167,17 +172,13 @@ DecimalDigits decimalDigits(ScaledInteger Exact) {
 
     DecimalDigits Result{};
     TextWriter Writer(Result.Digits);
-    // The leading chunk has no leading zeros. The rounding reads no further than
-    // the digit after the sixteenth, which the room for two more chunks holds.
-    bool Fits = writeDecimal(Writer, Chunks[ChunkCount - 1], 1);
+    // The leading chunk has no leading zeros. Every chunk fits, as asserted above.
+    (void)writeDecimal(Writer, Chunks[ChunkCount - 1], 1);
     Result.Exponent =
         static_cast<int>(Writer.text().size() + ChunkDigits * (ChunkCount - 1)) + Exact.Scale;
     for (std::size_t Chunk = ChunkCount - 1;
          Chunk-- > 0 && Writer.text().size() <= RoundedDigits;) {
-        Fits = Fits && writeDecimal(Writer, Chunks[Chunk], ChunkDigits);
-    }
-    if (!Fits) {
-        raiseRunTimeError(InternalFailure);
+        (void)writeDecimal(Writer, Chunks[Chunk], ChunkDigits);
     }
     Result.Count = Writer.text().size();
     return Result;
@@ -265,24 +266,36 @@ bool isSmallWhole(const Decoded& Value) {
                SmallWholeLimit;
 }
 
+// The longest texts: in exponent notation a sign, seven digits, the point and
+// "E+dd"; in fixed notation a sign, the point and seven places, or seven
+// digits and the point; the names of the values that are not finite.
+static_assert(1 + ShownDigits + std::string_view(".E+00").size() <= NumberTextCapacity,
+              "the buffer holds the longest text in exponent notation");
+static_assert(1 + 1 + std::max<std::size_t>(FixedLimit, ShownDigits) <= NumberTextCapacity,
+              "the buffer holds the longest text in fixed notation");
+static_assert(1 + std::max({InfinityBody.size(), IndefiniteBody.size(), QuietBody.size(),
+                            SignallingBody.size()}) <=
+                  NumberTextCapacity,
+              "the buffer holds the longest name of a value that is not finite");
+
 }  // namespace
 
+// Every text fits the buffer, as asserted above: no append is refused.
 std::size_t bitsToText(std::uint32_t Bits, std::span<char, NumberTextCapacity> Buffer) {
     const Decoded Number = decode(Bits);
     TextWriter Text(Buffer);
-    bool Fits = Text.append(Number.Negative && Number.Class != Kind::Zero ? '-' : ' ');
+    (void)Text.append(Number.Negative && Number.Class != Kind::Zero ? '-' : ' ');
     switch (Number.Class) {
     case Kind::Zero:
-        Fits = Fits && Text.append(ZeroBody);
+        (void)Text.append(ZeroBody);
         break;
     case Kind::NotFinite:
-        Fits = Fits && Text.append(notFiniteBody(Number));
+        (void)Text.append(notFiniteBody(Number));
         break;
     case Kind::Finite:
         if (isSmallWhole(Number)) {
-            Fits = Fits &&
-                   writeDecimal(
-                       Text, Number.Significand << static_cast<unsigned>(Number.BinaryExponent), 1);
+            (void)writeDecimal(
+                Text, Number.Significand << static_cast<unsigned>(Number.BinaryExponent), 1);
             break;
         }
         // Rounded to 16 digits and then to 7, as the conversion always has: a
@@ -293,12 +306,8 @@ std::size_t bitsToText(std::uint32_t Bits, std::span<char, NumberTextCapacity> B
             decimalDigits(exactInteger(Number.Significand, Number.BinaryExponent));
         roundAt(Decimal, RoundedDigits);
         roundAt(Decimal, ShownDigits);
-        Fits = Fits && writeBody(Text, Decimal);
+        (void)writeBody(Text, Decimal);
         break;
-    }
-    // The capacity holds the longest text; a text cut short would be a fault here.
-    if (!Fits) {
-        raiseRunTimeError(InternalFailure);
     }
     return Text.text().size();
 }
