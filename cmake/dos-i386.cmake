@@ -32,7 +32,11 @@ set(CMAKE_CXX_FLAGS_INIT
 set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Os")
 set(CMAKE_ASM_FLAGS_INIT "-m16")
 # Linked as ELF, where the collection of unused sections works as it should,
-# then written out as the flat image.
+# then written out as the flat image. The compiler drives the link, with no
+# library of its own, so that code compiled for link-time optimisation is
+# optimised there; its archives are written by the tools that index such code.
+set(CMAKE_AR gcc-ar)
+set(CMAKE_RANLIB gcc-ranlib)
 set(CMAKE_CXX_LINK_EXECUTABLE
-    "<CMAKE_LINKER> -m elf_i386 -z noexecstack --no-warn-rwx-segments --gc-sections --orphan-handling=error <LINK_FLAGS> -Map=<TARGET>.map -o <TARGET>.elf <OBJECTS> --start-group <LINK_LIBRARIES> --end-group"
+    "<CMAKE_CXX_COMPILER> <FLAGS> -nostdlib -static -Wl,-m,elf_i386 -Wl,-z,noexecstack -Wl,--no-warn-rwx-segments -Wl,--build-id=none -Wl,--gc-sections -Wl,--orphan-handling=error <LINK_FLAGS> -Wl,-Map=<TARGET>.map -o <TARGET>.elf <OBJECTS> -Wl,--start-group <LINK_LIBRARIES> -Wl,--end-group"
     "objcopy -O binary <TARGET>.elf <TARGET>")

@@ -47,13 +47,13 @@ sources "$build" | tidy -p "$build"
 }
 
 # The MS-DOS layer as 16-bit code, without the flags that concern only code
-# generation (clang has no -fno-tree-loop-distribute-patterns nor
+# generation (clang has no -fno-tree-loop-distribute-patterns, -malign-data nor
 # -mpreferred-stack-boundary, and would then refuse the long double of the
 # standard headers).
 {
     commands=$(mktemp -d)
     sed -e 's/ -fno-tree-loop-distribute-patterns//g; s/ -mno-80387//g; s/ -mlong-double-64//g' \
-        -e 's/ -mpreferred-stack-boundary=[0-9]*//g' \
+        -e 's/ -mpreferred-stack-boundary=[0-9]*//g; s/ -malign-data=[a-z]*//g' \
         "$dos/compile_commands.json" >"$commands/compile_commands.json"
     sources "$dos" | tidy -p "$commands"
     rm -rf "$commands"

@@ -106,11 +106,11 @@ TEST_P(UnderDosBox, WritesExactlyTheBytesWithItsStatus) {
 INSTANTIATE_TEST_SUITE_P(Table, UnderDosBox, ::testing::ValuesIn(dosCases()), RowName);
 
 // A program of this kind is copied to floppies and loaded into crowded memory:
-// the image stays within 20 KiB.
-TEST(DosImage, StaysWithin20KiB) {
+// the image stays within 18 KiB.
+TEST(DosImage, StaysWithin18KiB) {
     struct stat Image {};
     ASSERT_EQ(stat(KALENDO_DOS_DIR "/KALENDO.COM", &Image), 0);
-    EXPECT_LE(Image.st_size, 20 * 1024);
+    EXPECT_LE(Image.st_size, 18 * 1024);
     RecordProperty("bytes", std::to_string(Image.st_size));
 }
 
