@@ -4,7 +4,7 @@
 // when the program is linked.
 
 #include "CommandTail.hpp"
-#include "RunTimeErrorCode.hpp"
+#include "base/RunTimeErrorCode.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -48,10 +48,14 @@ CommandTail commandTail(int ArgumentCount, char** Arguments);
 // The rest of the first environment entry that begins with Prefix, if any.
 std::optional<std::string_view> environmentValue(std::string_view Prefix);
 
+// The report that ends the run as run-time error Code at Location, handed down
+// by the services above; it does not return.
+using FaultReport = void (*)(RunTimeErrorCode Code, ErrorLocation Location);
+
 // Makes the interrupt keys (Ctrl-C, Ctrl-Break) do nothing for the rest of the
-// run and, where the system has them, turns processor traps and failing devices
-// into run-time errors.
-void takeOverInterrupts();
+// run and, where the system has them, turns processor traps, failing devices
+// and exhausted memory into run-time errors, each ended through Report.
+void takeOverInterrupts(FaultReport Report);
 
 // True when Stream is an interactive terminal.
 bool isConsole(StandardStream Stream);

@@ -2,7 +2,7 @@
 // A text value held in place, with room for a fixed number of bytes.
 
 #include "RunTimeError.hpp"
-#include "TextWriter.hpp"
+#include "base/TextWriter.hpp"
 
 #include <array>
 #include <cstddef>

@@ -6,7 +6,8 @@
 
 #include "NumberToText.hpp"
 
-#include "TextWriter.hpp"
+#include "base/FloatFormat.hpp"
+#include "base/TextWriter.hpp"
 
 #include <algorithm>
 #include <array>
@@ -16,13 +17,9 @@
 namespace kalendo {
 namespace {
 
-constexpr int FractionBits = 23;
-constexpr int ExponentBits = 8;
-constexpr std::uint32_t FractionMask = (1U << FractionBits) - 1;
-constexpr std::uint32_t ExponentMask = (1U << ExponentBits) - 1;  // all ones: not finite
-constexpr std::uint32_t QuietBit = 1U << (FractionBits - 1);
-constexpr int ExponentBias = static_cast<int>(ExponentMask >> 1U);  // 127
-constexpr int DenormalExponent = 1 - ExponentBias - FractionBits;   // -149: 2^-149 is the last bit
+constexpr int FractionBits = Binary32::FractionBits;
+constexpr std::uint32_t ExponentMask = Binary32::ExponentField;  // all ones: not finite
+constexpr int DenormalExponent = 1 - Binary32::Bias - FractionBits;  // -149: 2^-149 is the last bit
 
 constexpr std::size_t RoundedDigits = 16;  // the first rounding
 constexpr std::size_t ShownDigits = 7;     // the second, and the most a text shows
@@ -66,7 +63,7 @@ struct Decoded {
 Decoded decode(std::uint32_t Bits) {
     const bool Negative = (Bits >> 31U) != 0;
     const std::uint32_t ExponentField = (Bits >> FractionBits) & ExponentMask;
-    const std::uint32_t Fraction = Bits & FractionMask;
+    const std::uint32_t Fraction = Bits & Binary32::FractionMask;
     if (ExponentField == ExponentMask) {
         return {Negative, Kind::NotFinite, Fraction, 0};
     }
@@ -253,10 +250,10 @@ std::string_view notFiniteBody(const Decoded& Value) {
     if (Value.Significand == 0) {
         return InfinityBody;
     }
-    if (Value.Negative && Value.Significand == QuietBit) {
+    if (Value.Negative && Value.Significand == Binary32::QuietBit) {
         return IndefiniteBody;
     }
-    return (Value.Significand & QuietBit) != 0 ? QuietBody : SignallingBody;
+    return (Value.Significand & Binary32::QuietBit) != 0 ? QuietBody : SignallingBody;
 }
 
 // A whole number below 10^7, which is its own seven digits; none otherwise.

@@ -3,7 +3,8 @@
 #include "ProcessLifecycle.hpp"
 
 #include "ConsoleChannel.hpp"
-#include "LineEnd.hpp"
+#include "base/LineEnd.hpp"
+#include "RunTimeError.hpp"
 #include "StandardOutput.hpp"
 #include "platform/Platform.hpp"
 
@@ -62,7 +63,7 @@ void echoFloatingPointEntry() {
 void startProgram(int ArgumentCount, char** Arguments) {
     TailArgumentCount = ArgumentCount;
     TailArguments = Arguments;
-    platform::takeOverInterrupts();
+    platform::takeOverInterrupts(reportRunTimeError);
     OutputIsConsole = platform::isConsole(platform::StandardStream::Output);
     InputIsConsole = platform::isConsole(platform::StandardStream::Input);
     echoFloatingPointEntry();

@@ -3,9 +3,8 @@
 #include "RunTimeError.hpp"
 
 #include "ProcessLifecycle.hpp"
-#include "RunTimeErrorReport.hpp"
+#include "base/RunTimeErrorReport.hpp"
 #include "platform/Platform.hpp"
-#include "platform/SystemFault.hpp"
 
 #include <array>
 #include <string_view>
@@ -20,10 +19,6 @@ void reportRunTimeError(RunTimeErrorCode Code, ErrorLocation Location) {
         (void)platform::writeBytes(platform::StandardStream::Error, Report);
     }
     endAfterRunTimeError();
-}
-
-void platform::reportSystemFault(RunTimeErrorCode Code, ErrorLocation Location) {
-    reportRunTimeError(Code, Location);
 }
 
 // Kept out of line, so that its return address is its caller's.

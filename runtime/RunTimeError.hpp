@@ -2,7 +2,7 @@
 // The run-time error report: the one way in which a run-time error ends the
 // program.
 
-#include "platform/RunTimeErrorCode.hpp"
+#include "base/RunTimeErrorCode.hpp"
 
 namespace kalendo {
 

@@ -4,7 +4,7 @@
 #include "runtime/RunTimeError.hpp"
 
 #include "platform/Platform.hpp"
-#include "runtime/RunTimeErrorReport.hpp"
+#include "base/RunTimeErrorReport.hpp"
 #include "tests/support/ChildProcess.hpp"
 #include "tests/support/NamedRows.hpp"
 

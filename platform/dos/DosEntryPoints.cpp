@@ -5,10 +5,9 @@
 
 #include "DosEntryPoints.hpp"
 
-#include "CriticalErrorHandOver.hpp"
 #include "DosServices.hpp"
+#include "HandOver.hpp"
 #include "platform/Platform.hpp"
-#include "platform/SystemFault.hpp"
 #include "platform/dos/freestanding/TextSpace.hpp"
 
 #include <cstdint>
@@ -87,6 +86,12 @@ std::uint32_t allowedAnswer(std::uint32_t Ax) {
     return Abort;
 }
 
+// What the text space calls when it cannot serve, at the place of its caller.
+void textSpaceFailed(dos::TextSpaceFailure Failure, const void* Caller) {
+    reportFault(Failure == dos::TextSpaceFailure::Exhausted ? NoRoomForTextError : InternalFailure,
+                codeLocation(Caller));
+}
+
 }  // namespace
 }  // namespace kalendo::platform
 
@@ -106,8 +111,8 @@ void dosStart(std::uint32_t Top) {
     const auto Reserve = reinterpret_cast<std::uintptr_t>(&__stack_reserve[0]);  // NOLINT
     const std::uint32_t TextSpaceEnd = Top - Reserve;
     CriticalErrorStack = {TextSpaceEnd + platform::CriticalErrorStackSize, Segment};
-    dos::provideTextSpace(
-        reinterpret_cast<char*>(static_cast<std::uintptr_t>(TextSpaceEnd)));  // NOLINT
+    dos::provideTextSpace(reinterpret_cast<char*>(static_cast<std::uintptr_t>(TextSpaceEnd)),
+                          platform::textSpaceFailed);  // NOLINT
 }
 
 void dosReturn(std::uint32_t Status) {
@@ -115,16 +120,8 @@ void dosReturn(std::uint32_t Status) {
 }
 
 void divideErrorTrap(std::uint32_t Segment, std::uint32_t Offset) {
-    platform::reportSystemFault(kalendo::DivisionByZeroError, {static_cast<std::uint16_t>(Segment),
-                                                               static_cast<std::uint16_t>(Offset)});
-}
-
-// What the text space calls when it cannot serve, at the place of its caller.
-void dos::textSpaceFailed(dos::TextSpaceFailure Failure, const void* Caller) {
-    platform::reportSystemFault(Failure == dos::TextSpaceFailure::Exhausted
-                                    ? kalendo::NoRoomForTextError
-                                    : kalendo::InternalFailure,
-                                platform::codeLocation(Caller));
+    platform::reportFault(kalendo::DivisionByZeroError, {static_cast<std::uint16_t>(Segment),
+                                                         static_cast<std::uint16_t>(Offset)});
 }
 
 // The failure is recorded for the write that caused it, which then fails: a

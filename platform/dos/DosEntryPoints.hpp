@@ -24,6 +24,10 @@ extern FarStack CriticalErrorStack;  // NOLINT(bugprone-dynamic-static-initializ
 // (the byte past the block, 64 KB at most), the block resized to end at Top.
 KALENDO_ASSEMBLY_LINKAGE void dosStart(std::uint32_t Top);
 
+// A block too small for the program: Segment:Offset made the location of the
+// report that start-up then writes (NoRoomReport, StartupRefusals.cpp).
+KALENDO_ASSEMBLY_LINKAGE void dosPlaceNoRoomLocation(std::uint32_t Segment, std::uint32_t Offset);
+
 // Ends the process with Status, should main ever return.
 [[noreturn]] KALENDO_ASSEMBLY_LINKAGE void dosReturn(std::uint32_t Status);
 

@@ -1,8 +1,8 @@
 // The operating system beneath the run-time services, on MS-DOS itself.
 
-#include "CriticalErrorHandOver.hpp"
 #include "DosEntryPoints.hpp"
 #include "DosServices.hpp"
+#include "HandOver.hpp"
 #include "platform/Platform.hpp"
 
 #include <array>
@@ -37,6 +37,9 @@ constexpr std::uint16_t NoEnvironment = 0;
 
 std::array<char, TailArea + 1> Tail{};  // the command tail, ended by a NUL
 const char* TailPiece = nullptr;
+
+// The services' report, handed down at start.
+FaultReport ServicesReport = nullptr;
 
 // What start-up took over, put back at the end.
 dos::FarAddress SavedDivideError{};
@@ -138,7 +141,8 @@ std::optional<std::string_view> environmentValue(std::string_view Prefix) {
 // device become run-time errors.
 // The vectors 34h to 3Eh stay MS-DOS's: the arithmetic is compiled in, not
 // reached through emulator interrupts.
-void takeOverInterrupts() {
+void takeOverInterrupts(FaultReport Report) {
+    ServicesReport = Report;
     dos::setInterruptVector(BreakVector, handler(breakEntry));
     SavedBreakChecking = dos::breakChecking();
     dos::setBreakChecking(false);
@@ -177,6 +181,13 @@ void exitProcess(int Status) {
 ErrorLocation codeLocation(const void* CodeAddress) {
     return {dos::codeSegment(),
             static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(CodeAddress))};  // NOLINT
+}
+
+void reportFault(RunTimeErrorCode Code, ErrorLocation Location) {
+    if (ServicesReport != nullptr) {
+        ServicesReport(Code, Location);
+    }
+    exitProcess(255);
 }
 
 // Recorded by the critical-error handler for the write that met the error.

@@ -58,7 +58,8 @@ std::optional<std::string_view> environmentValue(std::string_view Prefix) {
     return std::nullopt;
 }
 
-void takeOverInterrupts() {
+// A processor trap stays a signal here, as the system reports it.
+void takeOverInterrupts(FaultReport /*Report*/) {
     (void)std::signal(SIGINT, SIG_IGN);
 }
 

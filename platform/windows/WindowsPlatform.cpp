@@ -126,7 +126,8 @@ std::optional<std::string_view> environmentValue(std::string_view Prefix) {
     return std::nullopt;
 }
 
-void takeOverInterrupts() {
+// A processor trap stays an exception here, as the system reports it.
+void takeOverInterrupts(FaultReport /*Report*/) {
     SetConsoleCtrlHandler(ignoreBreak, TRUE);
 }
 

@@ -36,7 +36,7 @@ std::optional<std::string_view> environmentValue(std::string_view Prefix) {
     return std::string_view(*testing::FloatingPointEntry);
 }
 
-void takeOverInterrupts() {}
+void takeOverInterrupts(FaultReport) {}
 
 bool isConsole(StandardStream) {
     return false;

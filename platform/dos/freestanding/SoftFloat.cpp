@@ -5,6 +5,8 @@
 
 #include "SoftFloat.hpp"
 
+#include "base/FloatFormat.hpp"
+
 #include <bit>
 #include <limits>
 #include <optional>
@@ -12,23 +14,6 @@
 
 namespace kalendo::softfloat {
 namespace {
-
-template <typename WordType, int FractionWidth, int ExponentWidth>
-struct Format {
-    using Word = WordType;
-    // cppcheck-suppress unusedStructMember ; read as F::FractionBits
-    static constexpr int FractionBits = FractionWidth;
-    static constexpr int ExponentField = (1 << ExponentWidth) - 1;  // all ones: infinity or NaN
-    // cppcheck-suppress unusedStructMember ; read as F::Bias
-    static constexpr int Bias = ExponentField >> 1;
-    static constexpr Word SignBit = Word{1} << (FractionWidth + ExponentWidth);
-    static constexpr Word FractionMask = (Word{1} << FractionWidth) - 1;
-    static constexpr Word QuietBit = Word{1} << (FractionWidth - 1);
-    static constexpr Word Infinity = Word{ExponentField} << FractionWidth;
-    static constexpr Word DefaultNaN = Infinity | QuietBit;
-};
-using Binary64 = Format<std::uint64_t, 52, 11>;
-using Binary32 = Format<std::uint32_t, 23, 8>;
 
 constexpr int ExtraBits = 3;                           // guard, round, sticky
 constexpr unsigned ExtraMask = (1U << ExtraBits) - 1;  // the extra bits themselves

@@ -114,28 +114,15 @@ checkMemory:
 // Nothing is cleared, nothing taken: run-time error 14 as the report writes
 // it, its location this refusal's own place.
 refuseMemory:
-    movw $NoRoomReport, %si
-    movw (%si), %bx
-    leaw STARTUP_TEXT_BYTES-NO_ROOM_LOCATION_FROM_END(%bx,%si), %di  // the location's first digit
+    andl $-8, %esp              // as the compiled code has it at a call
     movw %cs, %ax
-    call putHex
-    incw %di                    // past the colon
-    movw $refuseMemory, %ax
-    call putHex
+    movzwl %ax, %eax
+    pushl $refuseMemory
+    pushl %eax
+    calll dosPlaceNoRoomLocation    // dosPlaceNoRoomLocation(segment, offset)
+    movw $NoRoomReport, %si
     call writeStartupText
     jmp exitRefused
-
-// Four upper-case hexadecimal digits of AX at DI, DI moved past them.
-putHex:
-    movw $4, %cx
-2:  rolw $4, %ax                // the highest digit left comes down
-    movw %ax, %bx
-    andw $0x000F, %bx
-    movb hexDigits(%bx), %bl
-    movb %bl, (%di)
-    incw %di
-    loop 2b
-    ret
 
 // The block is accepted: the stack at its top, the data cleared, the text
 // space between them handed to the allocator, then the program. The compiled
@@ -158,10 +145,6 @@ runInBlock:
     subl $4, %esp
     pushl %eax
     calll dosReturn
-
-    .section .rodata
-hexDigits:
-    .ascii "0123456789ABCDEF"
 
 // The start-up's own stack, which the linker places at the image's very end,
 // the bytes that the loader or an early interrupt may overwrite.

@@ -21,12 +21,17 @@ constexpr std::size_t Alignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
 
 char* Next = nullptr;
 char* Limit = nullptr;
+kalendo::dos::TextSpaceFailureHandler OnFailure = nullptr;
+
+[[noreturn]] void fail(kalendo::dos::TextSpaceFailure Failure, const void* Caller) {
+    OnFailure(Failure, Caller);
+    __builtin_unreachable();  // the handler does not return
+}
 
 void* allocate(std::size_t Size) {
     const std::size_t Rounded = (Size + Alignment - 1) & ~(Alignment - 1);
     if (Rounded < Size || Limit == nullptr || Rounded > static_cast<std::size_t>(Limit - Next)) {
-        kalendo::dos::textSpaceFailed(kalendo::dos::TextSpaceFailure::Exhausted,
-                                      __builtin_return_address(0));
+        fail(kalendo::dos::TextSpaceFailure::Exhausted, __builtin_return_address(0));
     }
     void* const Block = Next;
     Next += Rounded;
@@ -35,9 +40,10 @@ void* allocate(std::size_t Size) {
 
 }  // namespace
 
-void kalendo::dos::provideTextSpace(char* End) {
+void kalendo::dos::provideTextSpace(char* End, TextSpaceFailureHandler Handler) {
     Next = &__text_space_start[0];
     Limit = End;
+    OnFailure = Handler;
 }
 
 void* operator new(std::size_t Size) {
@@ -64,24 +70,19 @@ namespace std {
 [[noreturn]] void __throw_out_of_range_fmt(const char* What, ...);
 
 void __throw_bad_alloc() {
-    kalendo::dos::textSpaceFailed(kalendo::dos::TextSpaceFailure::Exhausted,
-                                  __builtin_return_address(0));
+    fail(kalendo::dos::TextSpaceFailure::Exhausted, __builtin_return_address(0));
 }
 void __throw_length_error(const char* /*What*/) {
-    kalendo::dos::textSpaceFailed(kalendo::dos::TextSpaceFailure::LibraryFailure,
-                                  __builtin_return_address(0));
+    fail(kalendo::dos::TextSpaceFailure::LibraryFailure, __builtin_return_address(0));
 }
 void __throw_logic_error(const char* /*What*/) {
-    kalendo::dos::textSpaceFailed(kalendo::dos::TextSpaceFailure::LibraryFailure,
-                                  __builtin_return_address(0));
+    fail(kalendo::dos::TextSpaceFailure::LibraryFailure, __builtin_return_address(0));
 }
 void __throw_out_of_range(const char* /*What*/) {
-    kalendo::dos::textSpaceFailed(kalendo::dos::TextSpaceFailure::LibraryFailure,
-                                  __builtin_return_address(0));
+    fail(kalendo::dos::TextSpaceFailure::LibraryFailure, __builtin_return_address(0));
 }
 void __throw_out_of_range_fmt(const char* /*What*/, ...) {
-    kalendo::dos::textSpaceFailed(kalendo::dos::TextSpaceFailure::LibraryFailure,
-                                  __builtin_return_address(0));
+    fail(kalendo::dos::TextSpaceFailure::LibraryFailure, __builtin_return_address(0));
 }
 
 }  // namespace std

@@ -4,15 +4,15 @@
 
 namespace kalendo::dos {
 
-// The text space ends at End (the first byte it may not use); it starts after
-// the program's data.
-void provideTextSpace(char* End);
-
-// The text space cannot serve Caller, because it is exhausted, or because the
-// C++ library met a failure it would have thrown. Called by TextSpace.cpp here,
-// below the MS-DOS layer; defined by that layer (dos/DosEntryPoints.cpp), which
-// reports it as a run-time error.
+// Why the text space cannot serve: it is exhausted, or the C++ library met a
+// failure it would have thrown.
 enum class TextSpaceFailure : unsigned char { Exhausted, LibraryFailure };
-[[noreturn]] void textSpaceFailed(TextSpaceFailure Failure, const void* Caller);
+
+// Called when the text space cannot serve Caller; it does not return.
+using TextSpaceFailureHandler = void (*)(TextSpaceFailure Failure, const void* Caller);
+
+// The text space ends at End (the first byte it may not use); it starts after
+// the program's data. A request it cannot serve goes to OnFailure.
+void provideTextSpace(char* End, TextSpaceFailureHandler OnFailure);
 
 }  // namespace kalendo::dos

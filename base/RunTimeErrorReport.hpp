@@ -2,8 +2,8 @@
 // The one-line report that names a run-time error: its texts and their layout.
 
 #include "LineEnd.hpp"
+#include "RunTimeErrorCode.hpp"
 #include "TextWriter.hpp"
-#include "platform/RunTimeErrorCode.hpp"
 
 #include <algorithm>
 #include <array>
@@ -45,6 +45,7 @@ constexpr bool isPrintable(RunTimeErrorCode Code) {
            PrintableErrorNumbers.end();
 }
 
+// Four upper-case hexadecimal digits of Value.
 constexpr bool appendHex(TextWriter& Report, std::uint16_t Value) {
     bool Fits = true;
     for (int Shift = 12; Shift >= 0; Shift -= 4) {

@@ -1,10 +1,16 @@
 #pragma once
 // What the MS-DOS platform layer (DosPlatform.cpp) and the entries that the
-// start-up code and the interrupt handlers call (DosEntryPoints.cpp) share.
+// start-up code and the interrupt handlers call (DosEntryPoints.cpp) hand each
+// other.
 
-#include "platform/RunTimeErrorCode.hpp"
+#include "base/RunTimeErrorCode.hpp"
 
 namespace kalendo::platform {
+
+// Ends the run as run-time error Code at Location, through the report the
+// services handed down at start (takeOverInterrupts); before they have, or
+// should that report return, with exit status 255 alone.
+[[noreturn]] void reportFault(RunTimeErrorCode Code, ErrorLocation Location);
 
 // Records, for the write that met it, the run-time error that a critical error
 // raises, and whether it was a write-protected disk (the disks are reset then).
