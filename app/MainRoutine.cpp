@@ -10,9 +10,6 @@
 #include "runtime/AsciiCase.hpp"
 #include "runtime/ConsoleChannel.hpp"
 
-#include <array>
-#include <span>
-
 namespace kalendo {
 namespace {
 
@@ -21,11 +18,13 @@ constexpr std::int16_t ConsoleNumber = 1;
 constexpr auto ConsoleMode = static_cast<std::int16_t>(OpenMode::Output);
 constexpr std::string_view HelpRequest = "/H";
 
-// One output block: the channel opened, every line written, the channel closed.
-void writeBlock(std::span<const std::string_view> Lines) {
+// One output block: the channel opened, the spacer line and every line after
+// it written, the channel closed.
+void writeBlock(TextList Lines) {
     ConsoleChannel::open(ConsoleName, ConsoleNumber, DefaultRecordLength, ConsoleMode);
-    for (const std::string_view Line : Lines) {
-        ConsoleChannel::writeLine(ConsoleNumber, Line);
+    ConsoleChannel::writeLine(ConsoleNumber, SpacerLine);
+    for (std::size_t Line = 0; Line < Lines.size(); ++Line) {
+        ConsoleChannel::writeLine(ConsoleNumber, Lines[Line]);
     }
     ConsoleChannel::close({ConsoleNumber});
 }
@@ -59,7 +58,9 @@ void answerQuery(CommandTail Tail) {
     if (isTrue(Values.ValidFlag)) {
         countDays(Values);
         buildResultLine(Values);
-        writeBlock(std::array{SpacerLine, Values.ResultLine.view()});
+        const std::string_view Sentence = Values.ResultLine.view();
+        const std::array<std::uint16_t, 2> Bounds{0, static_cast<std::uint16_t>(Sentence.size())};
+        writeBlock(TextList(Sentence.data(), Bounds.data(), 1));
     }
     if (!isTrue(Values.ValidFlag) && !HelpWanted) {
         writeBlock(ErrorBlock);

@@ -1,6 +1,9 @@
 #pragma once
 // The fixed screens: the error block and the help screen, line by line.
 
+#include "runtime/TextTable.hpp"
+
+#include <algorithm>
 #include <array>
 #include <numeric>
 #include <string_view>
@@ -10,14 +13,14 @@ namespace kalendo {
 // Every block opens with a spacer line of one blank, not an empty line.
 constexpr std::string_view SpacerLine = " ";
 
-constexpr std::array<std::string_view, 4> ErrorBlock{
+constexpr std::array<std::string_view, 4> ErrorBlockLines{
     SpacerLine,
     "Date Entered is NOT Valid.",
     SpacerLine,
     "Enter KALENDO /H for help.",
 };
 
-constexpr std::array<std::string_view, 23> HelpScreen{
+constexpr std::array<std::string_view, 23> HelpScreenLines{
     SpacerLine,
     "KALENDO - Version 1.1                            (c) The KALENDO project",
     SpacerLine,
@@ -51,9 +54,28 @@ constexpr std::size_t screenBytes(const std::array<std::string_view, Count>& Lin
         Lines.begin(), Lines.end(), std::size_t{0},
         [](std::size_t Bytes, std::string_view Line) { return Bytes + Line.size() + 2; });
 }
-static_assert(HelpScreen[1].size() == 72 && HelpScreen[21].size() == 64 &&
-              HelpScreen[22].size() == 46);
-static_assert(screenBytes(HelpScreen) == 897);
-static_assert(screenBytes(ErrorBlock) == 62);
+static_assert(HelpScreenLines[1].size() == 72 && HelpScreenLines[21].size() == 64 &&
+                  HelpScreenLines[22].size() == 46,
+              "the credit lines keep their widths");
+static_assert(screenBytes(HelpScreenLines) == 897, "the help screen is 897 bytes");
+static_assert(screenBytes(ErrorBlockLines) == 62, "the error block is 62 bytes");
+
+// The lines of a block after the spacer line it opens with, which the main
+// routine writes for every block.
+template <std::size_t Count>
+constexpr std::array<std::string_view, Count - 1>
+afterSpacer(const std::array<std::string_view, Count>& Lines) {
+    std::array<std::string_view, Count - 1> Rest{};
+    std::copy(Lines.begin() + 1, Lines.end(), Rest.begin());
+    return Rest;
+}
+static_assert(ErrorBlockLines[0] == SpacerLine && HelpScreenLines[0] == SpacerLine,
+              "every block opens with the spacer line");
+
+// The screens as the program holds them, each without its spacer line.
+constexpr auto ErrorBlockRest = afterSpacer(ErrorBlockLines);
+constexpr auto HelpScreenRest = afterSpacer(HelpScreenLines);
+constexpr TextTable<ErrorBlockRest.size(), bytesOf(ErrorBlockRest)> ErrorBlock(ErrorBlockRest);
+constexpr TextTable<HelpScreenRest.size(), bytesOf(HelpScreenRest)> HelpScreen(HelpScreenRest);
 
 }  // namespace kalendo

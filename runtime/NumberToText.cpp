@@ -18,7 +18,7 @@ namespace kalendo {
 namespace {
 
 constexpr int FractionBits = Binary32::FractionBits;
-constexpr std::uint32_t ExponentMask = Binary32::ExponentField;  // all ones: not finite
+constexpr std::uint32_t ExponentMask = Binary32::ExponentField;      // all ones: not finite
 constexpr int DenormalExponent = 1 - Binary32::Bias - FractionBits;  // -149: 2^-149 is the last bit
 
 constexpr std::size_t RoundedDigits = 16;  // the first rounding

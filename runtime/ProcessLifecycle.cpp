@@ -3,9 +3,9 @@
 #include "ProcessLifecycle.hpp"
 
 #include "ConsoleChannel.hpp"
-#include "base/LineEnd.hpp"
 #include "RunTimeError.hpp"
 #include "StandardOutput.hpp"
+#include "base/LineEnd.hpp"
 #include "platform/Platform.hpp"
 
 #include <algorithm>

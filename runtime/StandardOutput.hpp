@@ -2,8 +2,8 @@
 // The bytes of the console channel and of the end sequence on their way to
 // standard output: shared by those two services, used by nothing above them.
 
-#include "base/LineEnd.hpp"
 #include "RunTimeError.hpp"
+#include "base/LineEnd.hpp"
 #include "platform/Platform.hpp"
 
 #include <cstddef>

@@ -87,8 +87,10 @@ inline std::uint16_t codeSegment() {
     return {static_cast<std::uint16_t>((Ah << 8U) | Al), 0, 0, 0, 0, 0, Segment, Segment, 0};
 }
 
-// Block as MS-DOS returns it.
-inline DosRegisters call(DosRegisters Block) {
+// Block as MS-DOS returns it. Always inlined: handed whole to a copy out of
+// line, the block made each service realign its stack to 16 bytes (112 bytes
+// of KALENDO.COM).
+[[gnu::always_inline]] inline DosRegisters call(DosRegisters Block) {
     dosCall(&Block);
     return Block;
 }
