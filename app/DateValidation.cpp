@@ -26,7 +26,8 @@ bool isInside(WorkingValue Value, WorkingValue Lowest, WorkingValue Highest) {
 }
 
 bool isSeparator(std::string_view Text) {
-    return std::find(SeparatorSet.begin(), SeparatorSet.end(), Text) != SeparatorSet.end();
+    return Text.size() == 1 &&
+           std::find(SeparatorSet.begin(), SeparatorSet.end(), Text.front()) != SeparatorSet.end();
 }
 
 WorkingValue readField(std::string_view Text) {

@@ -12,8 +12,9 @@ namespace kalendo {
 // mm?dd?yyyy
 constexpr std::size_t DateLength = 10;
 
-// The separators accepted between the fields, in the order they are tried.
-constexpr std::array<std::string_view, 8> SeparatorSet{"/", ".", "'", "\"", ",", ":", ";", "-"};
+// The separators accepted between the fields, in the order they are tried,
+// each one byte.
+constexpr std::string_view SeparatorSet = "/.'\",:;-";
 
 // Cuts Values.ArgumentText into Values.Fields and checks it; a failed check only
 // clears Values.ValidFlag. An accepted date also gets LeapFlag and MonthOffset.

@@ -13,7 +13,6 @@
 namespace kalendo {
 namespace {
 
-constexpr std::size_t DeviceNameLength = 4;
 constexpr char DeviceMark = ':';
 constexpr std::uint16_t HighestChannelNumber = 255;
 
@@ -41,9 +40,10 @@ DeviceCode matchDeviceName(std::string_view Name) {
     if (Name.size() <= DeviceNameLength || Name[DeviceNameLength] != DeviceMark) {
         return DeviceCode::DiskFile;
     }
-    for (std::size_t Device = 0; Device < DeviceNames.size(); ++Device) {
-        if (std::equal(DeviceNames[Device].begin(), DeviceNames[Device].end(), Name.begin(),
-                       [](char Wanted, char Given) { return Wanted == upperCase(Given); })) {
+    for (std::size_t Device = 0; Device * DeviceNameLength < DeviceNames.size(); ++Device) {
+        const char* const Wanted = &DeviceNames[Device * DeviceNameLength];
+        if (std::equal(Wanted, Wanted + DeviceNameLength, Name.begin(),
+                       [](char Letter, char Given) { return Letter == upperCase(Given); })) {
             return static_cast<DeviceCode>(Device);
         }
     }

@@ -23,9 +23,21 @@ enum class DeviceCode : std::uint8_t {
     DiskFile
 };
 
-// The four-letter device names, in the order they are tried.
-constexpr std::array<std::string_view, 9> DeviceNames{"KYBD", "SCRN", "CONS", "COM1", "COM2",
-                                                      "LPT1", "LPT2", "LPT3", "PIPE"};
+// The four-letter device names one after another, in the order they are tried
+// and of DeviceCode.
+constexpr std::size_t DeviceNameLength = 4;
+constexpr std::string_view DeviceNames = "KYBD"
+                                         "SCRN"
+                                         "CONS"
+                                         "COM1"
+                                         "COM2"
+                                         "LPT1"
+                                         "LPT2"
+                                         "LPT3"
+                                         "PIPE";
+static_assert(DeviceNames.size() ==
+                  DeviceNameLength * static_cast<std::size_t>(DeviceCode::DiskFile),
+              "a name of four letters for each device");
 
 // The device Name selects: four letters in any case, then a colon, then anything.
 DeviceCode matchDeviceName(std::string_view Name);
