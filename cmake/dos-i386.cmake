@@ -17,8 +17,9 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 # Two flags keep the compiler from assuming a hosted 32-bit system:
 # -fno-delete-null-pointer-checks, because offset 0 of the segment is a real
 # address (the program segment prefix, read through pointers); and
-# -fno-tree-loop-distribute-patterns, because otherwise the compiler turns the
-# loops of memset and memcpy themselves into calls to memset and memcpy.
+# -fno-tree-loop-distribute-patterns, because otherwise the compiler turns
+# loops that copy or fill bytes into calls to memcpy and memset, which the
+# image does not carry.
 # Arguments go in registers (-mregparm=3), far shorter in 16-bit code; what
 # assembly calls, or is written in it, keeps its arguments on the stack
 # (AssemblyLinkage.hpp). The stack is kept aligned to 8 bytes at every call

@@ -10,8 +10,38 @@
 #include <bit>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <random>
 #include <vector>
+
+// The compiler's helpers, as the MS-DOS build's generated code calls them.
+// NOLINTBEGIN: the compiler's names
+extern "C" {
+double __adddf3(double Left, double Right);
+double __subdf3(double Left, double Right);
+double __muldf3(double Left, double Right);
+double __extendsfdf2(float Value);
+float __truncdfsf2(double Value);
+double __floatsidf(std::int32_t Value);
+double __floatdidf(std::int64_t Value);
+float __floatsisf(std::int32_t Value);
+std::int32_t __fixsfsi(float Value);
+int __eqdf2(double Left, double Right);
+int __nedf2(double Left, double Right);
+int __ltdf2(double Left, double Right);
+int __ledf2(double Left, double Right);
+int __gtdf2(double Left, double Right);
+int __gedf2(double Left, double Right);
+int __unorddf2(double Left, double Right);
+int __eqsf2(float Left, float Right);
+int __nesf2(float Left, float Right);
+int __ltsf2(float Left, float Right);
+int __lesf2(float Left, float Right);
+int __gtsf2(float Left, float Right);
+int __gesf2(float Left, float Right);
+int __unordsf2(float Left, float Right);
+}
+// NOLINTEND
 
 namespace kalendo::testing {
 namespace {
@@ -152,6 +182,52 @@ TEST(SoftFloat, OutOfRangeSinglesConvertToTheIndefiniteInteger) {
     for (const SingleBits Bits : {0x4F00'0000U, 0xCF00'0000U, 0x7F80'0000U, 0x7FC0'0000U}) {
         EXPECT_EQ(softfloat::singleToInt32(Bits), -2147483647 - 1) << std::hex << Bits;
     }
+}
+
+// Each comparison helper answers as the operator it stands for, a
+// not-a-number on either side included.
+template <typename Value>
+void expectComparisons(Value Left, Value Right, int (*Equal)(Value, Value),
+                       int (*Unequal)(Value, Value), int (*Less)(Value, Value),
+                       int (*AtMost)(Value, Value), int (*Greater)(Value, Value),
+                       int (*AtLeast)(Value, Value), int (*Unordered)(Value, Value)) {
+    SCOPED_TRACE(::testing::Message() << std::hexfloat << Left << " against " << Right);
+    EXPECT_EQ(Equal(Left, Right) == 0, Left == Right);
+    EXPECT_EQ(Unequal(Left, Right) != 0, Left != Right);
+    EXPECT_EQ(Less(Left, Right) < 0, Left < Right);
+    EXPECT_EQ(AtMost(Left, Right) <= 0, Left <= Right);
+    EXPECT_EQ(Greater(Left, Right) > 0, Left > Right);
+    EXPECT_EQ(AtLeast(Left, Right) >= 0, Left >= Right);
+    EXPECT_EQ(Unordered(Left, Right) != 0, std::isunordered(Left, Right));
+}
+
+TEST(CompilerHelpers, CompareAsTheirOperators) {
+    const double NaN = std::numeric_limits<double>::quiet_NaN();
+    const double Infinity = std::numeric_limits<double>::infinity();
+    const std::vector<double> Values{0.0,    -0.0,      1.0,      -1.0, 9999.0,
+                                     5e-324, -Infinity, Infinity, NaN};
+    for (const double Left : Values) {
+        for (const double Right : Values) {
+            expectComparisons(Left, Right, __eqdf2, __nedf2, __ltdf2, __ledf2, __gtdf2, __gedf2,
+                              __unorddf2);
+            expectComparisons(static_cast<float>(Left), static_cast<float>(Right), __eqsf2, __nesf2,
+                              __ltsf2, __lesf2, __gtsf2, __gesf2, __unordsf2);
+        }
+    }
+}
+
+// The arithmetic and conversion helpers hand on the integer floating point
+// that the tests above check: a few values through each show the wiring.
+TEST(CompilerHelpers, PassTheirValuesThrough) {
+    EXPECT_EQ(__adddf3(1989.0, 0.5), 1989.5);
+    EXPECT_EQ(__subdf3(1990.0, 1.0), 1989.0);
+    EXPECT_EQ(__muldf3(1989.0, 365.0), 725985.0);
+    EXPECT_EQ(__extendsfdf2(0.1F), static_cast<double>(0.1F));
+    EXPECT_EQ(__truncdfsf2(16777217.0), 16777216.0F);
+    EXPECT_EQ(__floatsidf(-2147483647 - 1), -2147483648.0);
+    EXPECT_EQ(__floatdidf(std::int64_t{1} << 62), 4611686018427387904.0);
+    EXPECT_EQ(__floatsisf(2147483647), 2147483648.0F);
+    EXPECT_EQ(__fixsfsi(-2.5F), -2);
 }
 
 }  // namespace
