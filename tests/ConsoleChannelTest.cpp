@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameRow{"lpt3:", DeviceCode::Printer3}, NameRow{"pipe:", DeviceCode::Pipe},
                       NameRow{"cons", DeviceCode::DiskFile}, NameRow{"cons;", DeviceCode::DiskFile},
                       NameRow{"con:", DeviceCode::DiskFile}, NameRow{"com3:", DeviceCode::DiskFile},
-                      NameRow{"cons.txt", DeviceCode::DiskFile}));
+                      NameRow{"cons.txt", DeviceCode::DiskFile}),
+    [](const auto& Info) { return nameOfText(Info.param.Name); });
 
 struct OpeningRow {
     std::string Name;

@@ -155,7 +155,13 @@ TEST(EveryByte, InEveryPlaceOfADateGetsTheRightBlock) {
             const std::string Expected = referenceFor({Argument});
             if ((Result.Output != Expected || Result.ExitStatus != 0 || !Result.Errors.empty()) &&
                 ++Wrong <= 10) {
-                ADD_FAILURE() << "byte " << Byte << " at " << Place << ": " << Result.Output;
+                ADD_FAILURE() << "byte " << Byte << " at " << Place << ": status "
+                              << Result.ExitStatus << ", wrote "
+                              << ::testing::PrintToString(Result.Output) << " and "
+                              << ::testing::PrintToString(Result.Errors)
+                              << " on standard error; the reference model "
+                                 "(tests/support/QueryReference.hpp) wants "
+                              << ::testing::PrintToString(Expected) << ", status 0";
             }
         }
     }

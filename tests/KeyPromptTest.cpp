@@ -393,6 +393,37 @@ TEST_F(KeyPromptJobControl, ControlZIsAKey) {
     expectSettingsRestored();
 }
 
+// Standard output a terminal and standard input not: the report, with no
+// prompt and no wait.
+TEST(KeyPromptRedirected, WithInputRedirectedThereIsNoPrompt) {
+    int Master = -1;
+    int Slave = -1;
+    ASSERT_EQ(openpty(&Master, &Slave, nullptr, nullptr, nullptr), 0);
+    const pid_t Child = fork();
+    if (Child == 0) {
+        const int Null = open("/dev/null", O_RDONLY);
+        dup2(Null, STDIN_FILENO);
+        dup2(Slave, STDOUT_FILENO);
+        replaceProcess({probePath(), "6"}, {});
+    }
+    close(Slave);
+    int Status = 0;
+    waitpid(Child, &Status, 0);
+    std::string Output;
+    char Buffer[256];
+    pollfd Ready{Master, POLLIN, 0};
+    while (poll(&Ready, 1, 0) > 0 && (Ready.revents & POLLIN) != 0) {
+        const ssize_t Got = read(Master, Buffer, sizeof Buffer);
+        if (Got <= 0) {
+            break;
+        }
+        Output.append(Buffer, static_cast<std::size_t>(Got));
+    }
+    close(Master);
+    EXPECT_EQ(WEXITSTATUS(Status), 255);
+    EXPECT_EQ(Output.find("Hit any key"), std::string::npos) << Output;
+}
+
 // The kernel's record of every signal's action, read whole through the system
 // call, the C library's own signals included.
 std::vector<std::array<unsigned char, 64>> kernelActions() {

@@ -5,6 +5,7 @@
 
 #include "runtime/NumberToText.hpp"
 
+#include "tests/support/NamedRows.hpp"
 #include "tests/support/NumberTextReference.hpp"
 
 #include <array>
@@ -32,6 +33,13 @@ void PrintTo(const TextRow& Row, std::ostream* Out) {
     *Out << std::hex << Row.Bits << " \"" << Row.Text << '"';
 }
 
+// A row is named by its text and the pattern it is the text of.
+std::string rowName(const ::testing::TestParamInfo<TextRow>& Info) {
+    char Bits[16];
+    std::snprintf(Bits, sizeof Bits, "_Of%08X", Info.param.Bits);
+    return nameOfText(Info.param.Text) + Bits;
+}
+
 class NumberText : public ::testing::TestWithParam<TextRow> {};
 
 TEST_P(NumberText, IsTheSignPositionAndTheBody) {
@@ -43,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(ProgramValues, NumberText,
                          ::testing::Values(TextRow{bitsOf(2), " 2"}, TextRow{bitsOf(31), " 31"},
                                            TextRow{bitsOf(1), " 1"}, TextRow{bitsOf(0), " 0"},
                                            TextRow{bitsOf(1990), " 1990"},
-                                           TextRow{bitsOf(9999), " 9999"}));
+                                           TextRow{bitsOf(9999), " 9999"}),
+                         rowName);
 
 INSTANTIATE_TEST_SUITE_P(
     OtherValues, NumberText,
@@ -70,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextRow{bitsOf(-std::numeric_limits<float>::infinity()), "-1.#INF"},
         TextRow{0xFFC00000, "-1.#IND"}, TextRow{0x7FC00000, " 1.#QNAN"},
         TextRow{0xFFC00001, "-1.#QNAN"}, TextRow{0x7F800001, " 1.#SNAN"},
-        TextRow{0xFFBFFFFF, "-1.#SNAN"}));
+        TextRow{0xFFBFFFFF, "-1.#SNAN"}),
+    rowName);
 
 // Every 65,537th bit pattern (a step prime to every power of two, so every
 // exponent and sign is visited with varied fractions) and the patterns around

@@ -17,7 +17,7 @@ TEST_P(Program, WritesExactlyItsBlockAndEndsWithStatusZero) {
         GTEST_SKIP() << "the Windows environment keeps one entry of a name";
     }
     const RunResult Result = runProgram(kalendoPath(), {Case.Arguments, Case.Environment});
-    EXPECT_EQ(Result.Output, expectedBytes(Case));
+    EXPECT_EQ(Result.Output, expectedBytes(Case)) << "expected: " << expectationSource(Case);
     EXPECT_EQ(Result.Errors, "");
     EXPECT_EQ(Result.ExitStatus, 0);
 }

@@ -3,20 +3,15 @@
 
 #include "runtime/RunTimeError.hpp"
 
-#include "platform/Platform.hpp"
 #include "base/RunTimeErrorReport.hpp"
+#include "platform/Platform.hpp"
 #include "tests/support/ChildProcess.hpp"
 #include "tests/support/NamedRows.hpp"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
 #include <regex>
 #include <set>
-#include <sys/wait.h>
 #include <tuple>
-#include <unistd.h>
 
 extern "C" {
 // Set by the system's linker at the first byte of the executable's image.
@@ -132,36 +127,6 @@ TEST(Report, LocationSplitsTheOffsetIntoTheImageAtSixteenBits) {
         EXPECT_EQ(Location.Segment, Segment) << std::hex << Offset;
         EXPECT_EQ(Location.Offset, Low) << std::hex << Offset;
     }
-}
-
-TEST(Report, AtTheConsoleWithInputRedirectedHasNoPrompt) {
-    // Standard output a terminal, standard input not: no prompt, no wait.
-    int Master = -1;
-    int Slave = -1;
-    ASSERT_EQ(openpty(&Master, &Slave, nullptr, nullptr, nullptr), 0);
-    const pid_t Child = fork();
-    if (Child == 0) {
-        const int Null = open("/dev/null", O_RDONLY);
-        dup2(Null, STDIN_FILENO);
-        dup2(Slave, STDOUT_FILENO);
-        replaceProcess({probePath(), "6"}, {});
-    }
-    close(Slave);
-    int Status = 0;
-    waitpid(Child, &Status, 0);
-    std::string Output;
-    char Buffer[256];
-    pollfd Ready{Master, POLLIN, 0};
-    while (poll(&Ready, 1, 0) > 0 && (Ready.revents & POLLIN) != 0) {
-        const ssize_t Got = read(Master, Buffer, sizeof Buffer);
-        if (Got <= 0) {
-            break;
-        }
-        Output.append(Buffer, static_cast<std::size_t>(Got));
-    }
-    close(Master);
-    EXPECT_EQ(WEXITSTATUS(Status), 255);
-    EXPECT_EQ(Output.find("Hit any key"), std::string::npos) << Output;
 }
 
 }  // namespace

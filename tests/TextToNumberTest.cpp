@@ -4,6 +4,7 @@
 #include "runtime/TextToNumber.hpp"
 
 #include "tests/support/ChildProcess.hpp"
+#include "tests/support/NamedRows.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -56,13 +57,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ScanRow{std::string("1\0"
                                           "2",
                                           3),
-                              1}));
+                              1}),
+    [](const auto& Info) { return nameOfText(Info.param.Text); });
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, Scan,
     ::testing::Values(ScanRow{"2147483647", 2147483647.0}, ScanRow{"-2147483648", -2147483648.0},
                       ScanRow{"+2147483647", 2147483647.0}, ScanRow{"000000000012", 12},
-                      ScanRow{"00000000000000000000000000000000002147483647x", 2147483647.0}));
+                      ScanRow{"00000000000000000000000000000000002147483647x", 2147483647.0}),
+    [](const auto& Info) { return nameOfText(Info.param.Text); });
 
 class ScanOverflow : public ::testing::TestWithParam<std::string> {};
 
@@ -76,7 +79,8 @@ TEST_P(ScanOverflow, IsRunTimeError6) {
 
 INSTANTIATE_TEST_SUITE_P(Limits, ScanOverflow,
                          ::testing::Values("2147483648", "-2147483649", "4294967295", "-4294967295",
-                                           "4294967296", "99999999999X", " +2147483648"));
+                                           "4294967296", "99999999999X", " +2147483648"),
+                         [](const auto& Info) { return nameOfText(Info.param); });
 
 }  // namespace
 }  // namespace kalendo::testing

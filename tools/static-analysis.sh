@@ -1,13 +1,24 @@
 #!/usr/bin/env bash
 # clang-tidy and cppcheck over the program's own code, with the repository's
-# configurations; any finding fails. clang-tidy reads the compile commands of
-# the builds: the hosted one (argument 1, with the Windows build it makes in
-# its windows/ folder) and the MS-DOS image's (argument 2), all three needed,
-# and checks every file of app/, runtime/ and platform/ that the build compiles.
+# configurations, and the format check; any finding fails. clang-tidy reads the
+# compile commands of the builds: the hosted one (argument 1, with the Windows
+# build it makes in its windows/ folder) and the MS-DOS image's (argument 2),
+# all three needed, and checks every file of app/, base/, runtime/ and
+# platform/ that the build compiles.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/default}
 dos=${2:-build/dos/image}
+# Each tool, or the package that has it.
+lacking=()
+for tool in clang-tidy:clang-tidy cppcheck:cppcheck clang-format:clang-format python3:python3 \
+            x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix; do
+    command -v "${tool%%:*}" >/dev/null || lacking+=("${tool##*:}")
+done
+if ((${#lacking[@]})); then
+    echo "static analysis needs: apt-get install ${lacking[*]}" >&2
+    exit 1
+fi
 # All three layers are checked, or none: a missing build is named, with the
 # commands that make it.
 missing=()
@@ -22,14 +33,16 @@ if ((${#missing[@]})); then
     printf '  %s\n' "${missing[@]}" >&2
     exit 1
 fi
-tidy() { xargs -P "$(nproc)" -n 1 clang-tidy --quiet "$@" 2>/dev/null; }
+# clang-tidy's own chatter (the count of warnings it suppressed) is left out;
+# a finding is on standard output and fails.
+tidy() { xargs -P "$(nproc)" -n 1 clang-tidy --quiet "$@" 2> >(grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated' >&2); }
 # The program's own C++ sources that the compile commands in folder $1 build.
 sources() {
     python3 -c 'import json, os, sys
 root = os.getcwd() + "/"
 for entry in json.load(open(sys.argv[1] + "/compile_commands.json")):
     name = os.path.normpath(os.path.join(entry["directory"], entry["file"]))
-    if name.startswith(root) and name[len(root):].split("/")[0] in ("app", "runtime", "platform") \
+    if name.startswith(root) and name[len(root):].split("/")[0] in ("app", "base", "runtime", "platform") \
             and name.endswith(".cpp"):
         print(name[len(root):])' "$1" | sort -u
 }
@@ -60,8 +73,6 @@ sources "$build" | tidy -p "$build"
 }
 
 cppcheck --enable=warning,style,performance,portability --std=c++20 --error-exitcode=1 \
-    --inline-suppr --quiet app runtime platform
-clang-format --dry-run --Werror app/*.[ch]pp runtime/*.[ch]pp runtime/*/*.cpp platform/*.hpp platform/*/*.[ch]pp \
-    platform/dos/freestanding/*.[ch]pp tests/*.cpp tests/support/*.[ch]pp tests/dos/*.[ch]pp \
-    tests/probe/*.cpp tests/windows/*.[ch]pp tests/fuzz/*.cpp
+    --inline-suppr --quiet app base runtime platform
+tools/format-check.sh
 echo "static analysis: clean"

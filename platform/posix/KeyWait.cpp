@@ -155,10 +155,6 @@ bool replaceReserved(int Signal, int Model) {
     return Untouched && kernelAction(Model, nullptr, &Handler) &&
            kernelAction(Signal, &Handler, nullptr);
 }
-#else
-bool isReserved(int /*Signal*/) {
-    return false;
-}
 #endif
 
 void setDefaultAction(int Signal) {

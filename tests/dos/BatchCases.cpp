@@ -207,9 +207,13 @@ void expectRun(const DosCase& Case, const std::string& Folder, std::size_t Index
         Output.resize(Output.size() - 3);
     }
     if (Case.Pattern) {
-        EXPECT_TRUE(std::regex_match(Output, std::regex(Case.Expected))) << Output;
+        EXPECT_TRUE(std::regex_match(Output, std::regex(Case.Expected)))
+            << ::testing::PrintToString(Output) << " does not match the row's pattern "
+            << ::testing::PrintToString(Case.Expected);
     } else {
-        EXPECT_EQ(Output, Case.Row ? expectedBytes(*Case.Row) : Case.Expected);
+        EXPECT_EQ(Output, Case.Row ? expectedBytes(*Case.Row) : Case.Expected)
+            << "expected: "
+            << (Case.Row ? expectationSource(*Case.Row) : "the row's bytes (tests/dos/)");
     }
     EXPECT_EQ(!Nonzero ? 0 : (Highest ? 255 : -1), Case.ExitStatus) << "-1: neither 0 nor 255";
 }

@@ -752,7 +752,10 @@ TEST_P(DivideError, IsError11AtTheDivision) {
     expectCleanEnd(Result, 255);
 }
 
-INSTANTIATE_TEST_SUITE_P(Divisions, DivideError, ::testing::Values(0, 1, 2, 5, 10));
+INSTANTIATE_TEST_SUITE_P(Divisions, DivideError, ::testing::Values(0, 1, 2, 5, 10),
+                         [](const auto& Info) {
+                             return "DivisionNumber" + std::to_string(Info.param);
+                         });
 
 // --- upper register halves -------------------------------------------------------------
 

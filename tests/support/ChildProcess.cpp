@@ -9,7 +9,9 @@
 #include <optional>
 #include <stdexcept>
 #include <sys/resource.h>
+#if defined(__linux__)
 #include <sys/syscall.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,6 +81,8 @@ void placeOutput(OutputTarget Output, int OutputFile) {
         dup2(OutputFile, STDOUT_FILENO);
         break;
     case OutputTarget::Full: {
+        // A device where every write fails for want of space, on Linux; elsewhere
+        // the open fails and so does the run, which the Linux-only tests alone ask for.
         const int Full = open("/dev/full", O_WRONLY);
         dup2(Full, STDOUT_FILENO);
         close(Full);
@@ -208,14 +212,23 @@ void useDefaultSignals() {
         struct sigaction Default {};
         Default.sa_handler = SIG_DFL;
         if (sigaction(Signal, &Default, nullptr) != 0) {
+#if defined(__linux__)
             // The C library's own signals, through the system call: an all-zero
             // record is the default action.
             const std::array<unsigned char, 64> Zero{};
             syscall(SYS_rt_sigaction, Signal, Zero.data(), nullptr, (NSIG - 1) / 8);
+#endif
         }
     }
+#if defined(__linux__)
+    // Every signal the kernel has, the C library's own included.
     const std::array<unsigned char, 128> NoneBlocked{};
     syscall(SYS_rt_sigprocmask, SIG_SETMASK, NoneBlocked.data(), nullptr, (NSIG - 1) / 8);
+#else
+    sigset_t NoneBlocked;
+    sigemptyset(&NoneBlocked);
+    sigprocmask(SIG_SETMASK, &NoneBlocked, nullptr);
+#endif
 }
 
 void replaceProcess(const std::vector<std::string>& Words,

@@ -2,8 +2,14 @@
 // Rows of parameterised tests that carry their own name: gtest prints a row by
 // its name and names its test after it.
 
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace kalendo::testing {
 
@@ -19,5 +25,36 @@ void PrintTo(const Row& Each, std::ostream* Out) {
 
 // The name generator for INSTANTIATE_TEST_SUITE_P.
 inline constexpr auto RowName = [](const auto& Info) { return std::string(Info.param.Name); };
+
+// A row's name made of the text it is about, as a test's name may spell it:
+// letters and digits as they are, every other byte by its name, "Empty" for
+// none (" -5" is Blank_Minus_5).
+inline std::string nameOfText(std::string_view Text) {
+    static constexpr std::array<std::pair<char, const char*>, 22> Names{{
+        {' ', "Blank"},        {'\t', "Tab"},      {'\n', "LineFeed"},   {'\r', "Return"},
+        {'\v', "VerticalTab"}, {'\f', "FormFeed"}, {'\0', "Nul"},        {'+', "Plus"},
+        {'-', "Minus"},        {'.', "Point"},     {',', "Comma"},       {':', "Colon"},
+        {';', "Semicolon"},    {'&', "Ampersand"}, {'%', "Percent"},     {'#', "Hash"},
+        {'!', "Bang"},         {'"', "Quote"},     {'\'', "Apostrophe"}, {'/', "Slash"},
+        {'_', "Underscore"},   {'?', "Question"},
+    }};
+    std::string Name;
+    bool InWord = false;
+    for (const char Byte : Text) {
+        if (std::isalnum(static_cast<unsigned char>(Byte)) != 0) {
+            Name += InWord || Name.empty() ? std::string(1, Byte) : "_" + std::string(1, Byte);
+            InWord = true;
+            continue;
+        }
+        const auto* const Named = std::find_if(
+            Names.begin(), Names.end(), [Byte](const auto& Each) { return Each.first == Byte; });
+        char Code[8];
+        std::snprintf(Code, sizeof Code, "Byte%02X", static_cast<unsigned char>(Byte));
+        Name +=
+            (Name.empty() ? "" : "_") + std::string(Named != Names.end() ? Named->second : Code);
+        InWord = false;
+    }
+    return Name.empty() ? "Empty" : Name;
+}
 
 }  // namespace kalendo::testing

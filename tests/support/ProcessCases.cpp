@@ -199,4 +199,17 @@ std::string expectedBytes(const ProcessCase& Case) {
     return Echo + " \r\n" + Case.Sentence + "\r\n";
 }
 
+std::string expectationSource(const ProcessCase& Case) {
+    const std::string Echo = Case.Echo.empty() ? "" : "the row's echo, then ";
+    switch (Case.Expected) {
+    case Block::Help:
+        return Echo + "tests/expected/help-screen.txt";
+    case Block::Error:
+        return Echo + "tests/expected/error-block.txt";
+    case Block::Answer:
+        break;
+    }
+    return Echo + "a spacer line and the row's sentence (tests/support/ProcessCases.cpp)";
+}
+
 }  // namespace kalendo::testing

@@ -57,4 +57,7 @@ const ExpectedScreens& expectedScreens();
 // Every byte Case should write.
 std::string expectedBytes(const ProcessCase& Case);
 
+// Where those bytes come from, for a failure to name.
+std::string expectationSource(const ProcessCase& Case);
+
 }  // namespace kalendo::testing
