@@ -2,7 +2,8 @@
 
 #include "MainRoutine.hpp"
 #include "runtime/GuardedRun.hpp"
-#include "runtime/ProcessLifecycle.hpp"
+#include "runtime/ProcessEnd.hpp"
+#include "runtime/ProcessStart.hpp"
 
 int main(int ArgumentCount, char** Arguments) {
     kalendo::runGuarded([ArgumentCount, Arguments] {

@@ -5,10 +5,9 @@
 #include "AsciiCase.hpp"
 #include "RunTimeError.hpp"
 #include "StandardOutput.hpp"
+#include "base/LineEnd.hpp"
 
 #include <algorithm>
-#include <array>
-#include <memory>
 
 namespace kalendo {
 namespace {
@@ -16,22 +15,9 @@ namespace {
 constexpr char DeviceMark = ':';
 constexpr std::uint16_t HighestChannelNumber = 255;
 
-// A table of channels, though only the console is ever opened: opening and
-// closing check numbers, names and modes, and their errors (5, 52, 54, 55, 68)
-// are the system's own behaviour.
-std::array<ConsoleChannel, ChannelTableSize> ChannelTable{};
-
 // Negative numbers count as numbers above 255, as the 16-bit word would.
 bool isChannelNumber(std::int16_t Number) {
     return static_cast<std::uint16_t>(Number) <= HighestChannelNumber;
-}
-
-ConsoleChannel* findOpen(std::int16_t Number) {
-    auto* const Entry = std::find_if(ChannelTable.begin(), ChannelTable.end(),
-                                     [Number](const ConsoleChannel& Channel) {
-                                         return Channel.Number != 0 && Channel.Number == Number;
-                                     });
-    return Entry == ChannelTable.end() ? nullptr : std::to_address(Entry);
 }
 
 }  // namespace
@@ -50,6 +36,8 @@ DeviceCode matchDeviceName(std::string_view Name) {
     return DeviceCode::DiskFile;
 }
 
+// Only the console is ever opened, yet opening checks numbers, names and modes
+// as the system always has, and raises their errors (5, 7, 52, 54, 55, 68).
 void ConsoleChannel::open(std::string_view Name, std::int16_t Number, std::int16_t RecordLength,
                           std::int16_t Mode) {
     if (!isChannelNumber(Number) || Name.empty()) {
@@ -59,7 +47,7 @@ void ConsoleChannel::open(std::string_view Name, std::int16_t Number, std::int16
     if (Number == 0) {
         raiseRunTimeError(BadChannelNumberError);
     }
-    if (findOpen(Number) != nullptr) {
+    if (findOpenChannel(Number) != nullptr) {
         raiseRunTimeError(ChannelAlreadyOpenError);
     }
     if (RecordLength != DefaultRecordLength && RecordLength <= 0) {
@@ -72,30 +60,27 @@ void ConsoleChannel::open(std::string_view Name, std::int16_t Number, std::int16
     if (Device != DeviceCode::Console) {
         raiseRunTimeError(DeviceUnavailableError);
     }
-    auto* const Free =
-        std::find_if(ChannelTable.begin(), ChannelTable.end(),
-                     [](const ConsoleChannel& Channel) { return Channel.Number == 0; });
-    if (Free == ChannelTable.end()) {
+    ChannelEntry* const Free = freeChannelEntry();
+    if (Free == nullptr) {
         raiseRunTimeError(NoRoomForChannelError);
     }
     *Free = {static_cast<std::uint8_t>(Number), Device};
 }
 
 void ConsoleChannel::writeLine(std::int16_t Number, std::string_view Text) {
-    const ConsoleChannel* Channel = isChannelNumber(Number) ? findOpen(Number) : nullptr;
-    if (Channel == nullptr) {
+    if (!isChannelNumber(Number) || findOpenChannel(Number) == nullptr) {
         raiseRunTimeError(BadChannelNumberError);
     }
-    writeStandardOutput(Text);
+    raiseIfRefused(writeJoined(Text, LineEnd));
 }
 
 void ConsoleChannel::close(std::initializer_list<std::int16_t> Numbers) {
     if (Numbers.size() == 0) {
-        ChannelTable.fill({});
+        closeEveryChannel();
         return;
     }
     for (const std::int16_t Number : Numbers) {
-        if (ConsoleChannel* const Channel = findOpen(Number)) {
+        if (ChannelEntry* const Channel = findOpenChannel(Number)) {
             Channel->Number = 0;
         }
     }

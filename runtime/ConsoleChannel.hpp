@@ -1,43 +1,13 @@
 #pragma once
 // The console output channel: every line the program writes leaves through it.
 
-#include <array>
-#include <cstddef>
+#include "ChannelTable.hpp"
+
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
 
 namespace kalendo {
-
-// Devices a channel name can select; any other name is a disk file.
-enum class DeviceCode : std::uint8_t {
-    Keyboard,
-    Screen,
-    Console,
-    Serial1,
-    Serial2,
-    Printer1,
-    Printer2,
-    Printer3,
-    Pipe,
-    DiskFile
-};
-
-// The four-letter device names one after another, in the order they are tried
-// and of DeviceCode.
-constexpr std::size_t DeviceNameLength = 4;
-constexpr std::string_view DeviceNames = "KYBD"
-                                         "SCRN"
-                                         "CONS"
-                                         "COM1"
-                                         "COM2"
-                                         "LPT1"
-                                         "LPT2"
-                                         "LPT3"
-                                         "PIPE";
-static_assert(DeviceNames.size() ==
-                  DeviceNameLength * static_cast<std::size_t>(DeviceCode::DiskFile),
-              "a name of four letters for each device");
 
 // The device Name selects: four letters in any case, then a colon, then anything.
 DeviceCode matchDeviceName(std::string_view Name);
@@ -47,14 +17,9 @@ enum class OpenMode : std::int16_t { Input = 1, Output = 2 };
 // Passed as the record length to take the device's own.
 constexpr std::int16_t DefaultRecordLength = -1;
 
-// How many channels can be open at once.
-constexpr std::size_t ChannelTableSize = 16;
-
-// One open channel. On the console it holds no system handle, and its mode is
-// output, the only one the console serves; no line is ever broken.
+// The operations of the console channel, on the table of open channels.
 struct ConsoleChannel {
-    std::uint8_t Number;  // 0 marks a free entry of the channel table
-    DeviceCode Device;
+    ConsoleChannel() = delete;
 
     // Opens channel Number on the device that Name selects; raises BadChannelNumberError,
     // ChannelAlreadyOpenError, BadArgumentError, BadChannelModeError, DeviceUnavailableError

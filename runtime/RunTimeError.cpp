@@ -2,7 +2,7 @@
 
 #include "RunTimeError.hpp"
 
-#include "ProcessLifecycle.hpp"
+#include "ProcessEnd.hpp"
 #include "base/RunTimeErrorReport.hpp"
 #include "platform/Platform.hpp"
 

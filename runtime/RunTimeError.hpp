@@ -3,6 +3,7 @@
 // program.
 
 #include "base/RunTimeErrorCode.hpp"
+#include "platform/Platform.hpp"
 
 namespace kalendo {
 
@@ -11,5 +12,14 @@ namespace kalendo {
 
 // Reports Code at the place its caller would have gone on from.
 [[noreturn]] void raiseRunTimeError(RunTimeErrorCode Code);
+
+// Raises the run-time error that a refused write names (DiskFullError for a
+// full disk, DeviceFailureError for most others); returns when every byte
+// was written.
+inline void raiseIfRefused(platform::WriteOutcome Outcome) {
+    if (Outcome != platform::Written) {
+        raiseRunTimeError(Outcome.error());
+    }
+}
 
 }  // namespace kalendo

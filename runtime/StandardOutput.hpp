@@ -1,9 +1,8 @@
 #pragma once
 // The bytes of the console channel and of the end sequence on their way to
 // standard output: shared by those two services, used by nothing above them.
+// Nothing here raises a run-time error; a refusal is returned.
 
-#include "RunTimeError.hpp"
-#include "base/LineEnd.hpp"
 #include "platform/Platform.hpp"
 
 #include <cstddef>
@@ -17,15 +16,5 @@ constexpr std::size_t LineBufferSize = 512;
 // Hands First, then Second, to standard output: in one write where together they
 // fit the line buffer, else in two. Returns what the system answered.
 platform::WriteOutcome writeJoined(std::string_view First, std::string_view Second);
-
-// Writes Text, then CR LF, as writeJoined does, and raises the run-time error
-// that the system's refusal names: DiskFullError for a full disk,
-// DeviceFailureError for most others.
-inline void writeStandardOutput(std::string_view Text) {
-    const platform::WriteOutcome Outcome = writeJoined(Text, LineEnd);
-    if (Outcome != platform::Written) {
-        raiseRunTimeError(Outcome.error());
-    }
-}
 
 }  // namespace kalendo

@@ -5,7 +5,7 @@
 // then the command tail.
 
 #include "app/MainRoutine.hpp"
-#include "runtime/ProcessLifecycle.hpp"
+#include "runtime/ProcessStart.hpp"
 #include "tests/support/CapturePlatform.hpp"
 #include "tests/support/QueryReference.hpp"
 #include "tests/support/TextTail.hpp"

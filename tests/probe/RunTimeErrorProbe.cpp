@@ -3,7 +3,7 @@
 // line on the console channel. Built for every platform the program runs on.
 
 #include "runtime/ConsoleChannel.hpp"
-#include "runtime/ProcessLifecycle.hpp"
+#include "runtime/ProcessStart.hpp"
 #include "runtime/RunTimeError.hpp"
 #include "runtime/TailReader.hpp"
 

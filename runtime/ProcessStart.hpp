@@ -1,5 +1,6 @@
 #pragma once
-// Start and end of the process: the frame around the program's single pass.
+// The start of the process: what the run takes from the system before the
+// program's first step.
 
 #include "platform/CommandTail.hpp"
 
@@ -7,17 +8,11 @@ namespace kalendo {
 
 // Takes over what the run needs from the system, before the program's first
 // step, and notes where the command tail is: in the process arguments, or
-// wherever else the system keeps it.
+// wherever else the system keeps it. May raise the run-time error of a
+// refused write (the NO87 echo).
 void startProgram(int ArgumentCount, char** Arguments);
 
 // The bytes typed after the program's name, read when the program asks for them.
 CommandTail commandTail();
-
-// Closes what is open and ends the run with exit status 0; never returns.
-[[noreturn]] void endProgram();
-
-// The end sequence after a run-time error report: exit status 255, with the key
-// prompt at a console.
-[[noreturn]] void endAfterRunTimeError();
 
 }  // namespace kalendo

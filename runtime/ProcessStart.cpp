@@ -1,28 +1,20 @@
-// Start and end of the process.
+// The start of the process.
 
-#include "ProcessLifecycle.hpp"
+#include "ProcessStart.hpp"
 
-#include "ConsoleChannel.hpp"
+#include "ProcessEnd.hpp"
 #include "RunTimeError.hpp"
 #include "StandardOutput.hpp"
 #include "base/LineEnd.hpp"
 #include "platform/Platform.hpp"
 
 #include <algorithm>
-#include <cstdint>
 #include <string_view>
 
 namespace kalendo {
 namespace {
 
 constexpr std::string_view FloatingPointEntry = "NO87=";
-constexpr std::string_view KeyPrompt = "Hit any key to return to system";
-constexpr std::uint8_t NormalExitCode = 0;
-constexpr std::uint8_t RunTimeErrorExitCode = 255;
-
-// Whether both standard streams are the console, taken at start-up for the key prompt.
-bool InputIsConsole = false;
-bool OutputIsConsole = false;
 
 // The process arguments, where the command tail is on most systems.
 int TailArgumentCount = 0;
@@ -40,45 +32,26 @@ void echoFloatingPointEntry() {
     const std::string_view Shown =
         Value->substr(std::min(Value->find_first_not_of(' '), Value->size()));
     if (!Shown.empty()) {
-        writeStandardOutput(Shown);
+        raiseIfRefused(writeJoined(Shown, LineEnd));
     }
-}
-
-[[noreturn]] void endSequence(std::uint8_t ExitCode, bool ErrorPending) {
-    ConsoleChannel::close({});
-    if (ErrorPending && InputIsConsole && OutputIsConsole) {
-        // A prompt that cannot be shown is not waited on.
-        if (writeJoined(LineEnd, KeyPrompt) == platform::Written) {
-            platform::waitForKey();
-            (void)writeJoined(LineEnd, {});
-        }
-    }
-    platform::exitProcess(ExitCode);
 }
 
 }  // namespace
 
 // Ctrl-C is ignored and the console noted before the first byte is written, so
-// that no write can be interrupted and an error in the echo still prompts.
+// that no write can be interrupted and an error in the echo still prompts. A
+// fault the system raises from here on is reported as every run-time error is.
 void startProgram(int ArgumentCount, char** Arguments) {
     TailArgumentCount = ArgumentCount;
     TailArguments = Arguments;
     platform::takeOverInterrupts(reportRunTimeError);
-    OutputIsConsole = platform::isConsole(platform::StandardStream::Output);
-    InputIsConsole = platform::isConsole(platform::StandardStream::Input);
+    noteConsole(platform::isConsole(platform::StandardStream::Input),
+                platform::isConsole(platform::StandardStream::Output));
     echoFloatingPointEntry();
 }
 
 CommandTail commandTail() {
     return platform::commandTail(TailArgumentCount, TailArguments);
-}
-
-void endProgram() {
-    endSequence(NormalExitCode, false);
-}
-
-void endAfterRunTimeError() {
-    endSequence(RunTimeErrorExitCode, true);
 }
 
 }  // namespace kalendo

@@ -1,0 +1,61 @@
+#pragma once
+// The table of open channels, in the program's data: one entry a channel, at
+// most one open channel a number. Nothing here raises a run-time error, so
+// the end of the process closes the channels through it whatever has failed.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace kalendo {
+
+// Devices a channel name can select; any other name is a disk file.
+enum class DeviceCode : std::uint8_t {
+    Keyboard,
+    Screen,
+    Console,
+    Serial1,
+    Serial2,
+    Printer1,
+    Printer2,
+    Printer3,
+    Pipe,
+    DiskFile
+};
+
+// The four-letter device names one after another, in the order they are tried
+// and of DeviceCode.
+constexpr std::size_t DeviceNameLength = 4;
+constexpr std::string_view DeviceNames = "KYBD"
+                                         "SCRN"
+                                         "CONS"
+                                         "COM1"
+                                         "COM2"
+                                         "LPT1"
+                                         "LPT2"
+                                         "LPT3"
+                                         "PIPE";
+static_assert(DeviceNames.size() ==
+                  DeviceNameLength * static_cast<std::size_t>(DeviceCode::DiskFile),
+              "a name of four letters for each device");
+
+// One open channel. On the console it holds no system handle, and its mode is
+// output, the only one the console serves; no line is ever broken.
+struct ChannelEntry {
+    std::uint8_t Number;  // 0 marks a free entry
+    DeviceCode Device;
+};
+
+// How many channels can be open at once.
+constexpr std::size_t ChannelTableSize = 16;
+
+// The open channel Number, or none (nullptr).
+ChannelEntry* findOpenChannel(std::int16_t Number);
+
+// A free entry of the table, or none (nullptr) when every one is in use.
+ChannelEntry* freeChannelEntry();
+
+// Closes every open channel.
+void closeEveryChannel();
+
+}  // namespace kalendo
