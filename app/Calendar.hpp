@@ -42,9 +42,13 @@ constexpr bool offsetsAreRunningSums() {
     }
     return Days == 365;
 }
-static_assert(offsetsAreRunningSums());
+static_assert(offsetsAreRunningSums(), "each offset is the days of the months before it");
 
 // Every fourth year is a leap year, with no exception for centuries.
 constexpr std::int32_t LeapCycle = 4;
+
+// The day count's origin: day 1 is 1 January of this year, a Sunday, so that
+// a count reduced modulo 7 is a weekday index with 0 for Saturday.
+constexpr WorkingValue OriginYear = 1;
 
 }  // namespace kalendo

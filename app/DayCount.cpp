@@ -1,6 +1,6 @@
-// Day count and weekday: days from a fixed origin under the four-year leap rule,
-// reduced modulo 7. Every value is a whole number below 2^24, so exact. Day 1
-// is 1 January of the year 1, a Sunday: index 1 of the weekday names.
+// Day count and weekday: days from the calendar's origin (OriginYear) under the
+// four-year leap rule, reduced modulo 7. Every value is a whole number below
+// 2^24, so exact.
 
 #include "DayCount.hpp"
 
@@ -17,7 +17,8 @@ constexpr std::int32_t DaysPerWeek = 7;
 
 void countDays(ProgramValues& Values) {
     const DateFields& Fields = Values.Fields;
-    const WorkingValue YearsBefore = roundToSingle(subtractValues(Fields.Year, 1));  // [-1, 9998]
+    const WorkingValue YearsBefore =
+        roundToSingle(subtractValues(Fields.Year, OriginYear));                 // [-1, 9998]
     Values.DayCount = roundToSingle(multiplyValues(YearsBefore, DaysPerYear));  // [-365, 3649270]
     // Leap days of the years before, floored: for the year 0 that is -1, not 0,
     // so that its days run on into the year 1 without a break and every date,

@@ -23,22 +23,27 @@ constexpr std::size_t longest(const std::array<std::string_view, Count>& Names) 
     return Length;
 }
 static_assert(longest(MonthNames) + LongestDayText + Comma.size() + LongestYearText + IsA.size() +
-                  longest(WeekdayNames) ==
-              ResultLineCapacity);
+                      longest(WeekdayNames) ==
+                  ResultLineCapacity,
+              "the longest answer fills the result line");
 
-// The name whose place, counted from First, equals Value: an accepted month
-// has one, and so has every weekday index, the day count being floored.
+// The name whose place, counted from First, equals Value, each compared in
+// turn; no name when none does. An accepted month has one, and so has every
+// weekday index, the day count being floored (every date's sentence is
+// checked against a reference calendar by the tests).
 template <std::size_t Count>
 std::string_view nameFor(WorkingValue Value, int First,
                          const std::array<std::string_view, Count>& Names) {
-    std::size_t Index = 0;
-    while (Index + 1 < Count &&
-           compareValues(Value, static_cast<WorkingValue>(First + static_cast<int>(Index))) !=
-               Comparison::Equal) {
-        ++Index;
+    for (std::size_t Index = 0; Index < Count; ++Index) {
+        if (compareValues(Value, static_cast<WorkingValue>(First + static_cast<int>(Index))) ==
+            Comparison::Equal) {
+            return Names[Index];
+        }
     }
-    return Names[Index];
+    return {};
 }
+static_assert(WeekdayNames[1] == "Sunday.",
+              "day 1 of the count, 1 January of the year 1, is a Sunday");
 
 void appendNumber(BoundedText<ResultLineCapacity>& Line, WorkingValue Number) {
     std::array<char, NumberTextCapacity> Text{};

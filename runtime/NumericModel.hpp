@@ -12,7 +12,8 @@ namespace kalendo {
 
 // Every numeric variable and constant of the program.
 using WorkingValue = float;
-static_assert(std::numeric_limits<WorkingValue>::is_iec559 && sizeof(WorkingValue) == 4);
+static_assert(std::numeric_limits<WorkingValue>::is_iec559 && sizeof(WorkingValue) == 4,
+              "a working value is an IEEE 754 single");
 
 // Arithmetic results before they are stored. A 64-bit significand matches the
 // double rounding of the original unit exactly; where long double is narrower,

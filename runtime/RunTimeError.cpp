@@ -21,7 +21,9 @@ void reportRunTimeError(RunTimeErrorCode Code, ErrorLocation Location) {
     endAfterRunTimeError();
 }
 
-// Kept out of line, so that its return address is its caller's.
+// Kept out of line, so that its return address is its caller's: the place
+// execution would have gone on from. A divide error on MS-DOS names the
+// division itself instead, as the processor reports it (DosEntryPoints.cpp).
 [[gnu::noinline]] void raiseRunTimeError(RunTimeErrorCode Code) {
     reportRunTimeError(Code, platform::codeLocation(__builtin_return_address(0)));
 }

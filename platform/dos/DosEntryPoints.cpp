@@ -119,6 +119,10 @@ void dosReturn(std::uint32_t Status) {
     platform::exitProcess(static_cast<int>(Status));
 }
 
+// The location is the division's own address, where a raised error names the
+// place its call returns to (raiseRunTimeError): the processor hands over the
+// instruction that failed, whose length the trap cannot know without decoding
+// it, and that instruction is the one a reader of the report looks for.
 void divideErrorTrap(std::uint32_t Segment, std::uint32_t Offset) {
     platform::reportFault(kalendo::DivisionByZeroError, {static_cast<std::uint16_t>(Segment),
                                                          static_cast<std::uint16_t>(Offset)});

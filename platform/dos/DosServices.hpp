@@ -56,16 +56,16 @@ private:
 };
 
 // The offsets dosCall reads and writes.
-static_assert(offsetof(DosRegisters, Ax) == 0);
-static_assert(offsetof(DosRegisters, Bx) == 2);
-static_assert(offsetof(DosRegisters, Cx) == 4);
-static_assert(offsetof(DosRegisters, Dx) == 6);
-static_assert(offsetof(DosRegisters, Si) == 8);
-static_assert(offsetof(DosRegisters, Di) == 10);
-static_assert(offsetof(DosRegisters, Ds) == 12);
-static_assert(offsetof(DosRegisters, Es) == 14);
-static_assert(offsetof(DosRegisters, Flags) == 16);
-static_assert(sizeof(DosRegisters) == 18);
+static_assert(offsetof(DosRegisters, Ax) == 0, "as dosCall reads Ax");
+static_assert(offsetof(DosRegisters, Bx) == 2, "as dosCall reads Bx");
+static_assert(offsetof(DosRegisters, Cx) == 4, "as dosCall reads Cx");
+static_assert(offsetof(DosRegisters, Dx) == 6, "as dosCall reads Dx");
+static_assert(offsetof(DosRegisters, Si) == 8, "as dosCall reads Si");
+static_assert(offsetof(DosRegisters, Di) == 10, "as dosCall reads Di");
+static_assert(offsetof(DosRegisters, Ds) == 12, "as dosCall reads Ds");
+static_assert(offsetof(DosRegisters, Es) == 14, "as dosCall reads Es");
+static_assert(offsetof(DosRegisters, Flags) == 16, "as dosCall reads Flags");
+static_assert(sizeof(DosRegisters) == 18, "as dosCall lays out the block");
 
 }  // namespace kalendo::dos
 

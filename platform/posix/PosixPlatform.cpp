@@ -3,10 +3,10 @@
 
 #include "PosixDescriptors.hpp"
 #include "platform/Platform.hpp"
+#include "platform/hosted/HostedProcess.hpp"
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <poll.h>
 #include <unistd.h>
@@ -90,18 +90,8 @@ WriteOutcome writeBytes(StandardStream Stream, std::string_view Bytes) {
     return Written;
 }
 
-void exitProcess(int Status) {
-    std::exit(Status);
-}
-
-// The offset into the executable's own image, which does not move with where
-// the system loads it, as segment (high half) and offset (low half).
-ErrorLocation codeLocation(const void* CodeAddress) {
-    const std::uintptr_t Offset =
-        reinterpret_cast<std::uintptr_t>(CodeAddress) -            // NOLINT
-        reinterpret_cast<std::uintptr_t>(&__executable_start[0]);  // NOLINT
-    return {static_cast<std::uint16_t>(Offset >> 16U),
-            static_cast<std::uint16_t>(Offset & 0xFFFFU)};
+const char* imageStart() {
+    return &__executable_start[0];
 }
 
 }  // namespace kalendo::platform

@@ -2,6 +2,7 @@
 
 #include "CommandLine.hpp"
 #include "platform/Platform.hpp"
+#include "platform/hosted/HostedProcess.hpp"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -9,7 +10,6 @@
 #define WIN32_LEAN_AND_MEAN
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <windows.h>
@@ -165,17 +165,8 @@ void waitForKey() {
     SetConsoleMode(Input, Saved);
 }
 
-void exitProcess(int Status) {
-    std::exit(Status);
-}
-
-// The offset into the executable's own image, as segment (high half) and offset
-// (low half).
-ErrorLocation codeLocation(const void* CodeAddress) {
-    const std::uintptr_t Offset = reinterpret_cast<std::uintptr_t>(CodeAddress) -  // NOLINT
-                                  reinterpret_cast<std::uintptr_t>(&__ImageBase);  // NOLINT
-    return {static_cast<std::uint16_t>(Offset >> 16U),
-            static_cast<std::uint16_t>(Offset & 0xFFFFU)};
+const char* imageStart() {
+    return reinterpret_cast<const char*>(&__ImageBase);  // NOLINT: the image's first byte
 }
 
 }  // namespace kalendo::platform
