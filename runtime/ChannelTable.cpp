@@ -7,19 +7,6 @@
 #include <memory>
 
 namespace kalendo {
-namespace {
-
-std::array<ChannelEntry, ChannelTableSize> ChannelTable{};
-
-}  // namespace
-
-ChannelEntry* findOpenChannel(std::int16_t Number) {
-    auto* const Entry = std::find_if(ChannelTable.begin(), ChannelTable.end(),
-                                     [Number](const ChannelEntry& Channel) {
-                                         return Channel.Number != 0 && Channel.Number == Number;
-                                     });
-    return Entry == ChannelTable.end() ? nullptr : std::to_address(Entry);
-}
 
 ChannelEntry* freeChannelEntry() {
     auto* const Free =

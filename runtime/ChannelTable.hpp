@@ -3,6 +3,7 @@
 // most one open channel a number. Nothing here raises a run-time error, so
 // the end of the process closes the channels through it whatever has failed.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -49,8 +50,18 @@ struct ChannelEntry {
 // How many channels can be open at once.
 constexpr std::size_t ChannelTableSize = 16;
 
-// The open channel Number, or none (nullptr).
-ChannelEntry* findOpenChannel(std::int16_t Number);
+// The table itself, zero at start: every entry free.
+inline std::array<ChannelEntry, ChannelTableSize> ChannelTable{};
+
+// The open channel Number, or none (nullptr). Inline: every line written asks.
+inline ChannelEntry* findOpenChannel(std::int16_t Number) {
+    for (ChannelEntry& Channel : ChannelTable) {
+        if (Channel.Number != 0 && Channel.Number == Number) {
+            return &Channel;
+        }
+    }
+    return nullptr;
+}
 
 // A free entry of the table, or none (nullptr) when every one is in use.
 ChannelEntry* freeChannelEntry();
