@@ -7,13 +7,13 @@
 #   bench/run.sh            after: cmake --preset default && cmake --build --preset default
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/needs.sh
+needs cc:gcc valgrind:valgrind strace:strace hyperfine:hyperfine /usr/bin/time:time python3:python3
 kalendo=build/default/kalendo
+[ -x "$kalendo" ] || { echo "bench/run.sh needs the release build: cmake --preset default && cmake --build --preset default" >&2; exit 1; }
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cc -O2 -static bench/floor.c -o "$scratch/floor"
-for tool in valgrind strace hyperfine; do
-    command -v "$tool" >/dev/null || { echo "$tool is needed (apt-get install $tool)"; exit 1; }
-done
 
 # Every command runs in the same small environment, so the counts compare.
 clean=(env -i PATH=/usr/bin:/bin LANG=C)
@@ -26,8 +26,14 @@ wall() {
 }
 ratio() { python3 -c "print('%.2f' % ($1 / $2))"; }
 
+# A row of the table; a measurement that gives no number stops the run.
 measure() {
-    printf '%s\t%s\t%s\t%s\t%s\n' "$1" "$(instructions "${@:2}")" "$(syscalls "${@:2}")" "$(memory "${@:2}")" "$(wall "${@:2}")"
+    local figures=("$(instructions "${@:2}")" "$(syscalls "${@:2}")" "$(memory "${@:2}")" "$(wall "${@:2}")")
+    local figure
+    for figure in "${figures[@]}"; do
+        [[ $figure =~ ^[0-9]+$ ]] || { echo "bench/run.sh: no figure for $1 (got '$figure')" >&2; exit 1; }
+    done
+    printf '%s\t%s\t%s\t%s\t%s\n' "$1" "${figures[@]}"
 }
 {
     measure floor "$scratch/floor"

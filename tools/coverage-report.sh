@@ -8,7 +8,8 @@
 # following any link, none of them inside another.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-command -v gcovr >/dev/null || { echo "the coverage report needs gcovr (apt-get install gcovr)" >&2; exit 1; }
+. tools/needs.sh
+needs gcovr:gcovr
 build=build/coverage
 [ -d "$build" ] || { echo "no $build: cmake --workflow --preset coverage" >&2; exit 1; }
 mapfile -t folders < <(find "$build" -name '*.gcda' -printf '%h\n' | sort -u |

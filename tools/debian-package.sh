@@ -8,6 +8,8 @@
 # DEB_BUILD_PROFILES (nocheck, say) pass through.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/needs.sh
+needs dpkg-parsechangelog:dpkg-dev dpkg-buildpackage:dpkg-dev dh:debhelper lintian:lintian
 out=${KALENDO_DEBIAN_DIR:-build/debian}
 version=$(dpkg-parsechangelog -S Version)
 tree="kalendo-$version"

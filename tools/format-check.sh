@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 format=${1:-clang-format}
-command -v "$format" >/dev/null || { echo "the format check needs clang-format (apt-get install clang-format)" >&2; exit 1; }
+. tools/needs.sh
+needs "$format:clang-format"
 git_files() { git ls-files -- "$@" 2>/dev/null; }
 # The tracked files in a checkout; every such file in a source archive.
 if [ -d .git ] && command -v git >/dev/null; then

@@ -7,6 +7,10 @@
 # /usr/src/googletest; the 32-bit C and C++ libraries come with g++-multilib.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/needs.sh
+needs cmake:cmake ninja:ninja-build dpkg-buildflags:dpkg-dev
+[ -d /usr/include/x86_64-linux-gnu/c++/12/32 ] && [ -d /usr/src/googletest ] ||
+    { echo "tools/i386-tests.sh needs what these packages hold: apt-get install g++-multilib googletest" >&2; exit 1; }
 out=${1:-build/i386}
 jobs=$(nproc)
 

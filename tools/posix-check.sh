@@ -8,7 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/default}
-command -v python3 >/dev/null || { echo "the POSIX check needs python3 (apt-get install python3)" >&2; exit 1; }
+. tools/needs.sh
+needs python3:python3
 [ -f "$build/compile_commands.json" ] ||
     { echo "the POSIX check needs the hosted build: cmake --preset default && cmake --build --preset default" >&2; exit 1; }
 python3 - "$build" <<'PY'

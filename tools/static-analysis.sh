@@ -9,16 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/default}
 dos=${2:-build/dos/image}
-# Each tool, or the package that has it.
-lacking=()
-for tool in clang-tidy:clang-tidy cppcheck:cppcheck clang-format:clang-format python3:python3 \
-            x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix; do
-    command -v "${tool%%:*}" >/dev/null || lacking+=("${tool##*:}")
-done
-if ((${#lacking[@]})); then
-    echo "static analysis needs: apt-get install ${lacking[*]}" >&2
-    exit 1
-fi
+. tools/needs.sh
+needs clang-tidy:clang-tidy cppcheck:cppcheck clang-format:clang-format python3:python3 \
+      x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix
 # All three layers are checked, or none: a missing build is named, with the
 # commands that make it.
 missing=()

@@ -7,6 +7,10 @@ seconds=${1:-60}
 cd "$(dirname "$0")/../.."
 bin=build/fuzz/tests/fuzz
 findings=build/fuzz/findings
+for harness in QueryFuzzer TextToNumberFuzzer NumberToTextFuzzer; do
+    [ -x "$bin/$harness" ] ||
+        { echo "tests/fuzz/run.sh needs the harnesses: cmake --workflow --preset fuzz" >&2; exit 1; }
+done
 mkdir -p "$findings"
 for pair in QueryFuzzer:query TextToNumberFuzzer:text-to-number NumberToTextFuzzer:number-to-text; do
     harness=${pair%%:*}
