@@ -15,19 +15,22 @@ endif()
 execute_process(COMMAND "${DPKG_DEB}" --contents ${Packages} OUTPUT_VARIABLE Contents)
 string(REGEX MATCHALL "\\./[^\n]*[^/\n]\n" Files "${Contents}")
 string(REPLACE "\n" "" Files "${Files}")
+string(REPLACE "./" "" Files "${Files}")
 list(SORT Files)
-set(Wanted ./usr/bin/kalendo ./usr/share/doc/kalendo/changelog.gz ./usr/share/doc/kalendo/copyright
-           ./usr/share/man/man1/kalendo.1.gz)
+# The README's list, which is the static program's package: a dynamic one has
+# neither the notice nor the override of the static link.
+include(${CMAKE_CURRENT_LIST_DIR}/DocumentedFiles.cmake)
+kalendo_documented_files("${README}" deb Wanted)
 string(FIND "${Contents}" "lintian/overrides/kalendo" Override)
-if(Override GREATER -1)
-    list(APPEND Wanted ./usr/share/doc/kalendo/THIRD-PARTY ./usr/share/lintian/overrides/kalendo)
-    list(SORT Wanted)
-    execute_process(COMMAND "${DPKG_DEB}" --fsys-tarfile ${Packages} COMMAND tar -xOf - ./usr/share/doc/kalendo/THIRD-PARTY
+if(Override LESS 0)
+    list(REMOVE_ITEM Wanted usr/share/doc/kalendo-static/THIRD-PARTY usr/share/lintian/overrides/kalendo-static)
+else()
+    execute_process(COMMAND "${DPKG_DEB}" --fsys-tarfile ${Packages} COMMAND tar -xOf - ./usr/share/doc/kalendo-static/THIRD-PARTY
                     OUTPUT_VARIABLE Notice)
     if(NOT Notice MATCHES "\nBuilt-Using: [^\n]*glibc[^\n]*\n")
         message(FATAL_ERROR "the notice names no C library it was built using:\n${Notice}")
     endif()
-    execute_process(COMMAND "${DPKG_DEB}" --fsys-tarfile ${Packages} COMMAND tar -xOf - ./usr/share/doc/kalendo/copyright
+    execute_process(COMMAND "${DPKG_DEB}" --fsys-tarfile ${Packages} COMMAND tar -xOf - ./usr/share/doc/kalendo-static/copyright
                     OUTPUT_VARIABLE Copyright)
     if(NOT Copyright MATCHES "\nComment: [^\n]*\n( [^\n]*\n)* Built-Using: [^\n]*glibc")
         message(FATAL_ERROR "the copyright file does not carry the notice:\n${Copyright}")
@@ -37,7 +40,7 @@ if(NOT Files STREQUAL Wanted)
     message(FATAL_ERROR "the package holds:\n${Files}\nwanted:\n${Wanted}")
 endif()
 execute_process(COMMAND "${DPKG_DEB}" --field ${Packages} Package Section Maintainer OUTPUT_VARIABLE Fields)
-string(FIND "${Fields}" "Package: kalendo" At)
+string(FIND "${Fields}" "Package: kalendo-" At)
 if(At LESS 0)
     message(FATAL_ERROR "unexpected metadata:\n${Fields}")
 endif()

@@ -17,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 
 artefacts=(
     build/default/kalendo
-    build/default/kalendo_1.1_amd64.deb
+    build/default/kalendo-static_1.1_amd64.deb
     build/default/kalendo-1.1.tar.xz
     build/debian/kalendo_1.1.dsc
     build/debian/kalendo_1.1.tar.xz

@@ -203,6 +203,12 @@ TEST(Lifecycle, TakesTheVectorsAndTheBreakSettingAndGivesThemBack) {
     EXPECT_EQ(called(0x2500), 2) << "00h is taken and put back";
     EXPECT_EQ(called(0x2524), 2) << "24h is taken and put back";
     EXPECT_EQ(called(0x3301), 2) << "the break setting is switched off and back";
+    // 04h and 34h to 3Eh stay MS-DOS's: nothing here raises an overflow trap or
+    // reaches the arithmetic through interrupts (README: Departures).
+    EXPECT_EQ(std::count_if(Result.Calls.begin(), Result.Calls.end(),
+                            [](std::uint16_t Ax) { return (Ax >> 8U) == 0x25; }),
+              5)
+        << "no vector but 00h, 23h and 24h is set";
     EXPECT_EQ(Result.Output, HelpScreen);
     expectCleanEnd(Result, 0);
 }

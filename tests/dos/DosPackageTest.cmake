@@ -8,10 +8,10 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -E tar xf "${PACKAGE}" WORKING_DIRECT
                 RESULT_VARIABLE Status)
 file(GLOB_RECURSE Files RELATIVE "${STAGE}" "${STAGE}/*")
 list(SORT Files)
-set(Wanted APPINFO/KALENDO.LSM BIN/KALENDO.COM DOC/KALENDO/KALENDO.TXT DOC/KALENDO/LICENSE.TXT
-           SOURCE/KALENDO/SOURCES.ZIP)
+include(${CMAKE_CURRENT_LIST_DIR}/../DocumentedFiles.cmake)
+kalendo_documented_files("${README}" freedos Wanted)
 if(NOT Status EQUAL 0 OR NOT Files STREQUAL Wanted)
-    message(FATAL_ERROR "the package holds: ${Files}")
+    message(FATAL_ERROR "the package holds: ${Files}; the README lists ${Wanted}")
 endif()
 foreach(File IN LISTS Files)
     string(REPLACE "/" ";" Names "${File}")

@@ -1,0 +1,251 @@
+#!/usr/bin/env python3
+"""The documents read as code.
+
+    documents.py sessions --kalendo PROGRAM FILE...
+        Runs every example session of the files against PROGRAM and compares
+        what it writes byte for byte, CR LF included, and its exit status.
+    documents.py commands FILE...
+        Writes the command lines of the files' shell blocks, section by
+        section in the order a reader meets them, as one script.
+    documents.py separators --kalendo PROGRAM FILE...
+        Checks that the separator set each file lists is the one PROGRAM accepts.
+    documents.py files KIND LISTING FILE
+        Checks that the file list of KIND (install, deb, freedos, windows) in
+        FILE is the list in LISTING, one path a line, as the artefact holds it.
+
+What is what, in each kind of document:
+  - Markdown: a fenced block marked `console` is a session: "$ " begins a
+    command, the lines after it are what it writes. A block marked `sh` holds
+    commands a reader runs, in order; one whose comment begins "by hand:" is
+    left to the reader, with the reason after it. A block marked `text NAME`
+    is a list or a text that a check of NAME reads. Other blocks are shown only.
+  - The manual page: an .EX block that begins with "$ " is a session.
+  - A plain text (the packages' guides): an indented line with a prompt
+    ("C:\\>KALENDO 05/02/1990", "C:\\kalendo>kalendo 05/02/1990") begins a
+    session, the indented lines after it are what it writes.
+In a session every line the program writes ends with CR LF; the one line that
+a trailing "echo" writes ends with LF, as the shell's echo ends it.
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+CRLF = "\r\n"
+
+
+def markdown_blocks(text):
+    """(heading, info, lines) of every fenced block, with the heading above it."""
+    blocks, heading, info, lines = [], "", None, []
+    for line in text.split("\n"):
+        if info is None:
+            if line.startswith("#"):
+                heading = line.lstrip("#").strip()
+            elif line.startswith("```"):
+                info, lines = line[3:].strip(), []
+        elif line.startswith("```"):
+            blocks.append((heading, info, lines))
+            info = None
+        else:
+            lines.append(line)
+    return blocks
+
+
+ROFF_ESCAPES = [("\\-", "-"), ("\\(aq", "'"), ("\\(dq", '"'), ("\\ ", " "), ("\\&", ""),
+                ("\\e", "\\")]
+
+
+def unroff(line):
+    for escape, text in ROFF_ESCAPES:
+        line = line.replace(escape, text)
+    return line
+
+
+def roff_blocks(text):
+    blocks, lines = [], None
+    for line in text.split("\n"):
+        if line == ".EX":
+            lines = []
+        elif line == ".EE" and lines is not None:
+            blocks.append([unroff(each) for each in lines])
+            lines = None
+        elif lines is not None:
+            lines.append(line)
+    return blocks
+
+
+def split_session(lines):
+    """(command, expected output lines) pairs of a session's lines."""
+    pairs = []
+    for line in lines:
+        if line.startswith("$ "):
+            pairs.append((line[2:], []))
+        elif pairs:
+            pairs[-1][1].append(line)
+    return pairs
+
+
+PROMPT = re.compile(r"^    [A-Za-z]:\\[^>]*>\s*(?:\.\\)?(?:kalendo|KALENDO)(?:\.exe|\.EXE|\.COM)?(.*)$")
+
+
+def text_sessions(text):
+    """Sessions of a plain text: a prompted command and the indented lines after it."""
+    pairs, current = [], None
+    for line in text.replace(CRLF, "\n").split("\n"):
+        match = PROMPT.match(line)
+        if match:
+            current = ("kalendo" + match.group(1), [])
+            pairs.append(current)
+        elif current is not None and line.startswith("    "):
+            current[1].append(line[4:])
+        else:
+            current = None
+    return pairs
+
+
+def sessions_of(path):
+    text = open(path, encoding="utf-8").read()
+    if path.endswith(".md"):
+        return [pair for _, info, lines in markdown_blocks(text) if info.split()[:1] == ["console"]
+                for pair in split_session(lines)]
+    if re.search(r"\.[1-9]$", path):
+        return [pair for lines in roff_blocks(text) if lines[:1] and lines[0].startswith("$ ")
+                for pair in split_session(lines)]
+    return text_sessions(text)
+
+
+def expected_bytes(command, lines):
+    # The shell's echo, last on the line, writes its line with LF alone.
+    echoed = re.search(r"(^|[;&|]\s*)echo\b[^;&|]*$", command) is not None
+    body = [line + CRLF for line in lines]
+    if echoed and body:
+        body[-1] = lines[-1] + "\n"
+    return "".join(body)
+
+
+def run_sessions(program, paths):
+    folder = tempfile.mkdtemp()
+    os.symlink(os.path.abspath(program), os.path.join(folder, "kalendo"))
+    environment = {"PATH": folder + ":/usr/bin:/bin", "LANG": "C"}
+    failed = total = 0
+    for path in paths:
+        for command, lines in sessions_of(path):
+            total += 1
+            done = subprocess.run(["sh", "-c", command], capture_output=True, env=environment)
+            wanted = expected_bytes(command, lines).encode()
+            if done.stdout != wanted or done.stderr or done.returncode != 0:
+                failed += 1
+                print(f"{path}: $ {command}\n  wrote  {done.stdout!r}\n  wants  {wanted!r}\n"
+                      f"  status {done.returncode}, standard error {done.stderr!r}")
+    if total == 0:
+        sys.exit("no session in " + " ".join(paths))
+    print(f"{total - failed} of {total} sessions as the documents show them")
+    return failed == 0
+
+
+def shell_lines(lines):
+    """The command lines of a block, continuations joined."""
+    commands, pending = [], ""
+    for line in lines:
+        if pending:
+            line = pending + " " + line.strip()
+        if line.rstrip().endswith("\\"):
+            pending = line.rstrip()[:-1].rstrip()
+            continue
+        pending = ""
+        if line.strip() and not line.strip().startswith("#"):
+            commands.append(line.strip())
+    return commands
+
+
+def write_commands(paths):
+    print("#!/usr/bin/env bash")
+    print("# The command lines of " + ", ".join(paths) + ", in a reader's order.")
+    print("set -euxo pipefail")
+    for path in paths:
+        section = None
+        for heading, info, lines in markdown_blocks(open(path, encoding="utf-8").read()):
+            if info.split()[:1] != ["sh"]:
+                continue
+            if heading != section:
+                section = heading
+                print(f"\n: '=== {path}: {heading}'")
+            for command in shell_lines(lines):
+                reason = re.search(r"#\s*by hand:\s*(.*)$", command)
+                if reason:
+                    print(f": 'by hand, not here ({reason.group(1)}): {command.split(' #')[0]}'")
+                else:
+                    print(command)
+
+
+def listed_separators(path):
+    text = open(path, encoding="utf-8").read()
+    if path.endswith(".md"):
+        match = re.search(r"separators? may be any of `([^`]*)`", text)
+        listed = match.group(1) if match else None
+    elif re.search(r"\.[1-9]$", path):
+        match = re.search(r"separator[^\n]*\n(?:[^\n]*\n)*?\.EX\n([^\n]*)\n\.EE", text)
+        listed = unroff(match.group(1)) if match else None
+    else:
+        match = re.search(r"separators may be any of\s+(.*?)\s{2,}", text.replace(CRLF, "\n"))
+        listed = match.group(1) if match else None
+    if listed is None:
+        sys.exit(f"{path}: no list of separators found")
+    return set(listed.split())
+
+
+def accepted_separators(program):
+    accepted = set()
+    for byte in range(1, 256):
+        argument = b"05" + bytes([byte]) + b"02/1990"
+        done = subprocess.run([program, argument], capture_output=True, env={})
+        if done.stdout.endswith(b" is a Wednesday.\r\n"):
+            accepted.add(chr(byte))
+    return accepted
+
+
+def check_separators(program, paths):
+    accepted = accepted_separators(program)
+    right = True
+    for path in paths:
+        listed = listed_separators(path)
+        if listed != accepted:
+            right = False
+            print(f"{path}: lists {sorted(listed)}, the program accepts {sorted(accepted)}")
+    print("the separators each document lists: " + ("the program's" if right else "wrong"))
+    return right
+
+
+def check_files(kind, listing, path):
+    blocks = [lines for _, info, lines in markdown_blocks(open(path, encoding="utf-8").read())
+              if info.split() == ["text", kind + "-files"]]
+    if len(blocks) != 1:
+        sys.exit(f"{path}: no list of the {kind} files (a block marked text {kind}-files)")
+    stated = sorted(line.strip() for line in blocks[0] if line.strip())
+    actual = sorted(line.strip() for line in open(listing, encoding="utf-8") if line.strip())
+    if stated != actual:
+        print(f"{path}: the {kind} files it lists are not the artefact's")
+        print("  listed only: " + ", ".join(sorted(set(stated) - set(actual))))
+        print("  held only:   " + ", ".join(sorted(set(actual) - set(stated))))
+        return False
+    print(f"{path}: the {len(actual)} {kind} files it lists are the artefact's")
+    return True
+
+
+def main(arguments):
+    if len(arguments) >= 3 and arguments[0] == "sessions" and arguments[1] == "--kalendo":
+        return run_sessions(arguments[2], arguments[3:])
+    if len(arguments) >= 2 and arguments[0] == "commands":
+        write_commands(arguments[1:])
+        return True
+    if len(arguments) >= 3 and arguments[0] == "separators" and arguments[1] == "--kalendo":
+        return check_separators(arguments[2], arguments[3:])
+    if len(arguments) == 4 and arguments[0] == "files":
+        return check_files(arguments[1], arguments[2], arguments[3])
+    sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    sys.exit(0 if main(sys.argv[1:]) else 1)
