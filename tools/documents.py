@@ -14,7 +14,8 @@
         FILE is the list in LISTING, one path a line, as the artefact holds it.
 
 What is what, in each kind of document:
-  - Markdown: a fenced block marked `console` is a session: "$ " begins a
+  - Markdown: a line before the first heading that is one command in
+    backticks is a command a reader runs first. A fenced block marked `console` is a session: "$ " begins a
     command, the lines after it are what it writes. A block marked `sh` holds
     commands a reader runs, in order; one whose comment begins "by hand:" is
     left to the reader, with the reason after it. A block marked `text NAME`
@@ -160,13 +161,30 @@ def shell_lines(lines):
     return commands
 
 
+def top_commands(text):
+    """The lines before the first heading that are one command in backticks each."""
+    commands = []
+    for line in text.split("\n"):
+        if line.startswith("#"):
+            break
+        match = re.fullmatch(r"`([^`]+)`", line.strip())
+        if match:
+            commands.append(match.group(1))
+    return commands
+
+
 def write_commands(paths):
     print("#!/usr/bin/env bash")
     print("# The command lines of " + ", ".join(paths) + ", in a reader's order.")
     print("set -euxo pipefail")
     for path in paths:
+        text = open(path, encoding="utf-8").read()
         section = None
-        for heading, info, lines in markdown_blocks(open(path, encoding="utf-8").read()):
+        if top_commands(text):
+            print(f"\n: '=== {path}: the commands at the top'")
+            for command in top_commands(text):
+                print(command)
+        for heading, info, lines in markdown_blocks(text):
             if info.split()[:1] != ["sh"]:
                 continue
             if heading != section:

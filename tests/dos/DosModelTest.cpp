@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <regex>
+#include <tuple>
 
 namespace kalendo::testing {
 namespace {
@@ -881,11 +882,15 @@ INSTANTIATE_TEST_SUITE_P(Processors, OldProcessor,
 
 // The instructions of each block's run, from the first to the end through
 // function 4Ch, recorded for the README's figures.
+// Each block within what it took before the image was made small (the answer
+// within 15,300 instructions), printed for tools/figures.sh.
 TEST(Cost, InstructionsOfEachBlock) {
-    for (const auto& [Name, Tail] :
-         {std::pair{"answer", " 05/02/1990"}, std::pair{"help", " /H"}, std::pair{"error", " x"}}) {
+    for (const auto& [Name, Tail, Most] :
+         {std::tuple{"answer", " 05/02/1990", 15300U}, std::tuple{"help", " /H", 10366U},
+          std::tuple{"error", " x", 4549U}}) {
         const MachineResult Result = runMachine(kalendoImage(), withTail(Tail));
         expectCleanEnd(Result, 0);
+        EXPECT_LE(Result.Instructions, Most) << Name;
         RecordProperty(Name, std::to_string(Result.Instructions));
         std::printf("%s: %llu instructions\n", Name,
                     static_cast<unsigned long long>(Result.Instructions));
