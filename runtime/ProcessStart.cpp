@@ -20,10 +20,10 @@ constexpr std::string_view FloatingPointEntry = "NO87=";
 int TailArgumentCount = 0;
 char** TailArguments = nullptr;
 
-// The NO87 entry once told the program to leave the coprocessor alone; its value
-// is still echoed, as the first line of the run, because scripts have always
-// seen it there. Its leading blanks are left out, and nothing is written when
-// nothing else is left.
+// The NO87 entry once told the program to leave the coprocessor alone (README:
+// Departures); its value is still echoed, as the first line of the run,
+// because scripts have always seen it there. Its leading blanks are left out, and nothing is
+// written when nothing else is left.
 void echoFloatingPointEntry() {
     const auto Value = platform::environmentValue(FloatingPointEntry);
     if (!Value) {
@@ -39,7 +39,8 @@ void echoFloatingPointEntry() {
 }  // namespace
 
 // Ctrl-C is ignored and the console noted before the first byte is written, so
-// that no write can be interrupted and an error in the echo still prompts. A
+// that no write can be interrupted and an error in the echo still prompts
+// (README: Departures). A
 // fault the system raises from here on is reported as every run-time error is.
 void startProgram(int ArgumentCount, char** Arguments) {
     TailArgumentCount = ArgumentCount;

@@ -14,7 +14,8 @@ namespace kalendo {
 void reportRunTimeError(RunTimeErrorCode Code, ErrorLocation Location) {
     std::array<char, ErrorReportCapacity> Buffer{};
     const std::string_view Report = formatRunTimeErrorReport(Code, Location, Buffer);
-    // Where standard output refuses the report, standard error still shows it.
+    // Where standard output refuses the report, standard error still shows it
+    // (README: Departures).
     if (platform::writeBytes(platform::StandardStream::Output, Report) != platform::Written) {
         (void)platform::writeBytes(platform::StandardStream::Error, Report);
     }

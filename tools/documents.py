@@ -9,6 +9,9 @@
         section in the order a reader meets them, as one script.
     documents.py separators --kalendo PROGRAM FILE...
         Checks that the separator set each file lists is the one PROGRAM accepts.
+    documents.py sources MAP
+        Checks that MAP (tests/README.md) names every source of app/, base/,
+        runtime/ and platform/, and no source that is not there.
     documents.py files KIND LISTING FILE
         Checks that the file list of KIND (install, deb, freedos, windows) in
         FILE is the list in LISTING, one path a line, as the artefact holds it.
@@ -252,6 +255,22 @@ def check_files(kind, listing, path):
     return True
 
 
+def check_source_map(path):
+    named = set(re.findall(r"`((?:app|base|runtime|platform)/[^`*]+)`", open(path, encoding="utf-8").read()))
+    present = set()
+    for folder in ("app", "base", "runtime", "platform"):
+        for directory, _, names in os.walk(folder):
+            present.update(os.path.join(directory, name) for name in names if name != "CMakeLists.txt")
+    unnamed = sorted(present - named)
+    gone = sorted(name for name in named - present if not os.path.isdir(name))
+    for name in unnamed:
+        print(f"{path} does not name {name}")
+    for name in gone:
+        print(f"{path} names {name}, which is not in the tree")
+    print(f"{path}: {len(present) - len(unnamed)} of {len(present)} sources named")
+    return not unnamed and not gone
+
+
 def main(arguments):
     if len(arguments) >= 3 and arguments[0] == "sessions" and arguments[1] == "--kalendo":
         return run_sessions(arguments[2], arguments[3:])
@@ -260,6 +279,8 @@ def main(arguments):
         return True
     if len(arguments) >= 3 and arguments[0] == "separators" and arguments[1] == "--kalendo":
         return check_separators(arguments[2], arguments[3:])
+    if len(arguments) == 2 and arguments[0] == "sources":
+        return check_source_map(arguments[1])
     if len(arguments) == 4 and arguments[0] == "files":
         return check_files(arguments[1], arguments[2], arguments[3])
     sys.exit(__doc__)

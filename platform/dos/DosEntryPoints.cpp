@@ -66,7 +66,7 @@ constexpr std::uint32_t Ignore = 0;
 constexpr std::uint32_t Abort = 2;
 constexpr std::uint32_t Fail = 3;
 
-// The answer MS-DOS allows: before 3.10 AH carries no such bits and there is
+// The answer MS-DOS allows (README: Departures): before 3.10 AH carries no such bits and there is
 // no Fail, so Ignore; from 3.10 Fail where AH allows it, else Ignore, else
 // Abort, with everything the program took put back first, since MS-DOS then
 // ends it without returning.

@@ -58,7 +58,7 @@ dos::FarAddress handler(void (*Entry)()) {
 
 // One call of function 40h, its failure named as a run-time error. Whole texts
 // go through 40h rather than each byte through 06h, which reports nothing: a
-// failed write (a full disk, a closed device) must be seen.
+// failed write (a full disk, a closed device) must be seen (README: Departures).
 WriteOutcome writeOnce(std::uint16_t Handle, std::string_view Bytes) {
     CriticalError = 0;
     const dos::WriteResult Result =
@@ -89,7 +89,8 @@ void restoreInterrupts(void (*SetVector)(std::uint8_t, dos::FarAddress)) {
 }  // namespace
 
 // The tail at offset 81h of the prefix, up to its first CR or NUL within its
-// area, as one piece; the length byte at 80h is not trusted to agree.
+// area, as one piece; the length byte at 80h is not trusted to agree
+// (README: Departures).
 CommandTail commandTail(int /*ArgumentCount*/, char** /*Arguments*/) {
     std::size_t Length = 0;
     for (; Length < TailArea; ++Length) {
@@ -139,7 +140,8 @@ std::optional<std::string_view> environmentValue(std::string_view Prefix) {
 
 // Ctrl-C and Ctrl-Break do nothing from here on; a divide error and a failed
 // device become run-time errors.
-// The vectors 34h to 3Eh stay MS-DOS's: the arithmetic is compiled in, not
+// The vectors 34h to 3Eh and the overflow vector 04h stay MS-DOS's (README:
+// Departures): nothing executes INTO, and the arithmetic is compiled in, not
 // reached through emulator interrupts.
 void takeOverInterrupts(FaultReport Report) {
     ServicesReport = Report;

@@ -1,5 +1,6 @@
 // The key prompt's wait on a POSIX terminal: one key, unechoed, in settings of
-// its own that every way out of the wait puts back, whatever signal arrives.
+// its own that every way out of the wait puts back, whatever signal arrives
+// (README: Departures).
 
 #include "PosixDescriptors.hpp"
 #include "platform/Platform.hpp"

@@ -1,5 +1,5 @@
 // The command line split as the C run-time library splits it, for the
-// arguments that a Windows program is given as one line.
+// arguments that a Windows program is given as one line (README: Departures).
 
 #include "CommandLine.hpp"
 

@@ -21,6 +21,7 @@ _start:
     mov $startupStackTop, %sp
     sti
     cld
+    // Only an 80386 or later runs the compiled code (README: Departures).
     // An 8086 or 8088 always sets bits 12 to 15 of the FLAGS that PUSHF stores;
     // an 80286 in real mode always clears them; an 80386 keeps what POPF set.
     pushf
@@ -112,7 +113,7 @@ checkMemory:
     jae runInBlock
 
 // Nothing is cleared, nothing taken: run-time error 14 as the report writes
-// it, its location this refusal's own place.
+// it, its location this refusal's own place (README: Departures).
 refuseMemory:
     andl $-8, %esp              // as the compiled code has it at a call
     movw %cs, %ax
