@@ -3,9 +3,11 @@
 // most one open channel a number. Nothing here raises a run-time error, so
 // the end of the process closes the channels through it whatever has failed.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace kalendo {
@@ -55,12 +57,11 @@ inline std::array<ChannelEntry, ChannelTableSize> ChannelTable{};
 
 // The open channel Number, or none (nullptr). Inline: every line written asks.
 inline ChannelEntry* findOpenChannel(std::int16_t Number) {
-    for (ChannelEntry& Channel : ChannelTable) {
-        if (Channel.Number != 0 && Channel.Number == Number) {
-            return &Channel;
-        }
-    }
-    return nullptr;
+    auto* const Entry = std::find_if(ChannelTable.begin(), ChannelTable.end(),
+                                     [Number](const ChannelEntry& Channel) {
+                                         return Channel.Number != 0 && Channel.Number == Number;
+                                     });
+    return Entry == ChannelTable.end() ? nullptr : std::to_address(Entry);
 }
 
 // A free entry of the table, or none (nullptr) when every one is in use.

@@ -111,8 +111,9 @@ void dosStart(std::uint32_t Top) {
     const auto Reserve = reinterpret_cast<std::uintptr_t>(&__stack_reserve[0]);  // NOLINT
     const std::uint32_t TextSpaceEnd = Top - Reserve;
     CriticalErrorStack = {TextSpaceEnd + platform::CriticalErrorStackSize, Segment};
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the block's top is an address
     dos::provideTextSpace(reinterpret_cast<char*>(static_cast<std::uintptr_t>(TextSpaceEnd)),
-                          platform::textSpaceFailed);  // NOLINT
+                          platform::textSpaceFailed);
 }
 
 void dosReturn(std::uint32_t Status) {

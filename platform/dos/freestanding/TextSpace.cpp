@@ -21,10 +21,10 @@ constexpr std::size_t Alignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
 
 char* Next = nullptr;
 char* Limit = nullptr;
-kalendo::dos::TextSpaceFailureHandler OnFailure = nullptr;
+kalendo::dos::TextSpaceFailureHandler FailureHandler = nullptr;
 
 [[noreturn]] void fail(kalendo::dos::TextSpaceFailure Failure, const void* Caller) {
-    OnFailure(Failure, Caller);
+    FailureHandler(Failure, Caller);
     __builtin_unreachable();  // the handler does not return
 }
 
@@ -40,10 +40,10 @@ void* allocate(std::size_t Size) {
 
 }  // namespace
 
-void kalendo::dos::provideTextSpace(char* End, TextSpaceFailureHandler Handler) {
+void kalendo::dos::provideTextSpace(char* End, TextSpaceFailureHandler OnFailure) {
     Next = &__text_space_start[0];
     Limit = End;
-    OnFailure = Handler;
+    FailureHandler = OnFailure;
 }
 
 void* operator new(std::size_t Size) {
