@@ -15,9 +15,9 @@ out=${1:-build/i386}
 jobs=$(nproc)
 
 gtest="$PWD/$out/googletest"
-cmake -S /usr/src/googletest -B "$out/googletest-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS=-m32 -DCMAKE_C_FLAGS=-m32 -DCMAKE_INSTALL_PREFIX="$gtest" >/dev/null
-cmake --build "$out/googletest-build" --target install >/dev/null
+quietly cmake -S /usr/src/googletest -B "$out/googletest-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS=-m32 -DCMAKE_C_FLAGS=-m32 -DCMAKE_INSTALL_PREFIX="$gtest"
+quietly cmake --build "$out/googletest-build" --target install
 
 # Neither the Windows build nor cpack's package (which would be labelled amd64)
 # is made for i386.
@@ -27,23 +27,23 @@ common=(-G Ninja -DCMAKE_PREFIX_PATH="$gtest" -DKALENDO_WINDOWS_TESTS=OFF
 step() { printf '\n--- i386: %s\n' "$*"; }
 
 step "the release flags, statically linked"
-env CXXFLAGS=-m32 CFLAGS=-m32 LDFLAGS=-m32 \
+quietly env CXXFLAGS=-m32 CFLAGS=-m32 LDFLAGS=-m32 \
     cmake -S . -B "$out/release" "${common[@]}" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS_RELEASE=-O2 >/dev/null
-cmake --build "$out/release" >/dev/null
+    -DCMAKE_CXX_FLAGS_RELEASE=-O2
+quietly cmake --build "$out/release"
 ctest --test-dir "$out/release" -j"$jobs" --output-on-failure | tail -n 3
 
 step "CMake's Release flags (-O3 -DNDEBUG), statically linked"
-env CXXFLAGS=-m32 CFLAGS=-m32 LDFLAGS=-m32 \
+quietly env CXXFLAGS=-m32 CFLAGS=-m32 LDFLAGS=-m32 \
     cmake -S . -B "$out/o3" "${common[@]}" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS_RELEASE="-O3 -DNDEBUG" >/dev/null
-cmake --build "$out/o3" >/dev/null
+    -DCMAKE_CXX_FLAGS_RELEASE="-O3 -DNDEBUG"
+quietly cmake --build "$out/o3"
 ctest --test-dir "$out/o3" -j"$jobs" --output-on-failure | tail -n 3
 
 step "Debian's flags, dynamically linked"
 flags() { DEB_HOST_ARCH=i386 DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
-env CXXFLAGS="-m32 $(flags CXXFLAGS)" CFLAGS="-m32 $(flags CFLAGS)" \
+quietly env CXXFLAGS="-m32 $(flags CXXFLAGS)" CFLAGS="-m32 $(flags CFLAGS)" \
     CPPFLAGS="$(flags CPPFLAGS)" LDFLAGS="-m32 $(flags LDFLAGS)" \
-    cmake -S . -B "$out/debian" "${common[@]}" -DCMAKE_BUILD_TYPE=None -DKALENDO_STATIC=OFF >/dev/null
-cmake --build "$out/debian" >/dev/null
+    cmake -S . -B "$out/debian" "${common[@]}" -DCMAKE_BUILD_TYPE=None -DKALENDO_STATIC=OFF
+quietly cmake --build "$out/debian"
 ctest --test-dir "$out/debian" -j"$jobs" --output-on-failure | tail -n 3

@@ -17,3 +17,18 @@ needs() {
         exit 1
     fi
 }
+
+# quietly COMMAND...: runs COMMAND with its output kept aside; on a failure the
+# output's last 60 lines are shown, and the script stops with its status.
+quietly() {
+    local log status=0
+    log=$(mktemp)
+    "$@" >"$log" 2>&1 || status=$?
+    if ((status)); then
+        echo "$(basename "$0"): failed ($status): $*" >&2
+        tail -n 60 "$log" >&2
+        rm -f "$log"
+        exit "$status"
+    fi
+    rm -f "$log"
+}

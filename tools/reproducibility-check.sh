@@ -31,14 +31,14 @@ artefacts=(
 
 build() {
     cd "$1"
-    cmake --preset default -DBUILD_TESTING=OFF >/dev/null
-    cmake --build --preset default >/dev/null
-    (cd build/default && cpack -G DEB >/dev/null && cpack --config CPackSourceConfig.cmake >/dev/null)
-    cmake --preset windows -DBUILD_TESTING=OFF >/dev/null
-    cmake --build --preset windows --target kalendo_windows_zip >/dev/null
-    cmake --preset dos >/dev/null
-    cmake --build --preset dos --target kalendo_dos_package >/dev/null
-    DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck tools/debian-package.sh >/dev/null 2>&1
+    quietly cmake --preset default -DBUILD_TESTING=OFF
+    quietly cmake --build --preset default
+    (cd build/default && quietly cpack -G DEB && quietly cpack --config CPackSourceConfig.cmake)
+    quietly cmake --preset windows -DBUILD_TESTING=OFF
+    quietly cmake --build --preset windows --target kalendo_windows_zip
+    quietly cmake --preset dos
+    quietly cmake --build --preset dos --target kalendo_dos_package
+    DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck quietly tools/debian-package.sh
 }
 
 git clone -q . "$work/first"

@@ -38,21 +38,29 @@ inline std::string nameOfText(std::string_view Text) {
         {'!', "Bang"},         {'"', "Quote"},     {'\'', "Apostrophe"}, {'/', "Slash"},
         {'_', "Underscore"},   {'?', "Question"},
     }};
+    // Appended piece by piece: GCC 12 at -O3 warns falsely of overlapping
+    // copies in a concatenation of temporaries.
     std::string Name;
     bool InWord = false;
     for (const char Byte : Text) {
-        if (std::isalnum(static_cast<unsigned char>(Byte)) != 0) {
-            Name += InWord || Name.empty() ? std::string(1, Byte) : "_" + std::string(1, Byte);
-            InWord = true;
+        const bool Letter = std::isalnum(static_cast<unsigned char>(Byte)) != 0;
+        if (!Name.empty() && !(Letter && InWord)) {
+            Name += '_';
+        }
+        InWord = Letter;
+        if (Letter) {
+            Name += Byte;
             continue;
         }
         const auto* const Named = std::find_if(
             Names.begin(), Names.end(), [Byte](const auto& Each) { return Each.first == Byte; });
-        char Code[8];
-        std::snprintf(Code, sizeof Code, "Byte%02X", static_cast<unsigned char>(Byte));
-        Name +=
-            (Name.empty() ? "" : "_") + std::string(Named != Names.end() ? Named->second : Code);
-        InWord = false;
+        if (Named != Names.end()) {
+            Name += Named->second;
+        } else {
+            std::array<char, 8> Code{};
+            std::snprintf(Code.data(), Code.size(), "Byte%02X", static_cast<unsigned char>(Byte));
+            Name += Code.data();
+        }
     }
     return Name.empty() ? "Empty" : Name;
 }
