@@ -224,16 +224,10 @@ TEST(NonBlockingOutput, WhoseWaitFailsIsError57) {
                        {"ASAN_OPTIONS=detect_leaks=0"});  // the leak checker cannot run traced
     }
     close(Ends[1]);
-    int Status = 0;
-    for (int Try = 0; Try < 2000 && waitpid(Child, &Status, WNOHANG) == 0; ++Try) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (waitpid(Child, &Status, WNOHANG) == 0) {
-        kill(Child, SIGKILL);
-        waitpid(Child, &Status, 0);
-        ADD_FAILURE() << "still writing after twenty seconds";
-    }
+    const std::optional<int> Ended = endWithin(Child, 20);
     close(Ends[0]);
+    ASSERT_TRUE(Ended.has_value()) << "still writing after twenty seconds";
+    const int Status = *Ended;
     std::string Report(256, '\0');
     std::rewind(Errors);
     Report.resize(std::fread(Report.data(), 1, Report.size(), Errors));

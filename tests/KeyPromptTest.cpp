@@ -61,9 +61,7 @@ class KeyPromptKey : public KeyPrompt, public ::testing::WithParamInterface<KeyR
 // its own settings: a signal (ISIG), a stop or start of output (IXON), the
 // next key quoted (IEXTEN) or the end of a line (ICANON).
 TEST_P(KeyPromptKey, EndsTheWait) {
-    start();
-    readUntil("system");
-    awaitKeyMode();
+    startAtThePrompt();
     expectKeyEndsTheRun(GetParam().Key);
 }
 
@@ -85,11 +83,8 @@ TEST_F(KeyPrompt, TakesItsKeySettingsFromTheTerminalsOwn) {
     Unusual.c_cc[VERASE] = 0x08;
     Unusual.c_cc[VMIN] = 5;
     Unusual.c_cc[VTIME] = 7;
-    ASSERT_EQ(tcsetattr(Slave, TCSANOW, &Unusual), 0);
-    ASSERT_EQ(tcgetattr(Slave, &Before), 0);
-    start();
-    readUntil("system");
-    awaitKeyMode();
+    leaveTerminalAs(Unusual);
+    startAtThePrompt();
     termios During{};
     ASSERT_EQ(tcgetattr(Slave, &During), 0);
     EXPECT_EQ(During.c_iflag, Before.c_iflag & ~static_cast<tcflag_t>(IXON));
@@ -110,11 +105,8 @@ TEST_F(KeyPrompt, WaitsOnATerminalLeftNotToWaitForAByte) {
     termios NoMinimum = Before;
     NoMinimum.c_cc[VMIN] = 0;
     NoMinimum.c_cc[VTIME] = 0;
-    ASSERT_EQ(tcsetattr(Slave, TCSANOW, &NoMinimum), 0);
-    ASSERT_EQ(tcgetattr(Slave, &Before), 0);
-    start();
-    readUntil("system");
-    awaitKeyMode();
+    leaveTerminalAs(NoMinimum);
+    startAtThePrompt();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(stillRunning()) << "ended without a key";
     expectKeyEndsTheRun('k');

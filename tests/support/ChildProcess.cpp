@@ -13,6 +13,7 @@
 #include <sys/syscall.h>
 #endif
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kalendo::testing {
@@ -205,6 +206,19 @@ RunResult runProgram(const std::string& Path, const RunRequest& Request) {
     return finish(Child,
                   Request.Output == OutputTarget::File ? OutputFile : (close(OutputFile), -1),
                   ErrorFile);
+}
+
+std::optional<int> endWithin(int Child, int Seconds) {
+    int Status = 0;
+    for (int Try = 0; Try < Seconds * 100; ++Try) {
+        if (waitpid(Child, &Status, WNOHANG) == Child) {
+            return Status;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(Child, SIGKILL);
+    waitpid(Child, &Status, 0);
+    return std::nullopt;
 }
 
 void useDefaultSignals() {

@@ -64,6 +64,10 @@ void useDefaultSignals();
 // returns ends the child with status 0.
 RunResult runInChild(const std::function<void()>& Body);
 
+// How Child ended, waited for Seconds at most; none when it outlasted them,
+// and was then killed.
+std::optional<int> endWithin(int Child, int Seconds);
+
 // Every byte of the file at Path, or none when it cannot be opened.
 std::optional<std::string> fileBytes(const std::string& Path);
 

@@ -78,6 +78,20 @@ protected:
         }
     }
 
+    // The terminal as another program left it before the run: Settings, which
+    // the run is to leave it in again.
+    void leaveTerminalAs(const termios& Settings) {
+        ASSERT_EQ(tcsetattr(Slave, TCSANOW, &Settings), 0);
+        ASSERT_EQ(tcgetattr(Slave, &Before), 0);
+    }
+
+    // Starts the error probe and waits until it prompts, in its key settings.
+    void startAtThePrompt() {
+        start();
+        readUntil("system");
+        awaitKeyMode();
+    }
+
     // Reads until the output ends with Text or the child has been silent for a while.
     void readUntil(const std::string& Text) {
         char Buffer[256];
