@@ -1,6 +1,7 @@
 #include "ChildProcess.hpp"
 
 #include <array>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
