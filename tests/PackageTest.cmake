@@ -17,13 +17,15 @@ string(REGEX MATCHALL "\\./[^\n]*[^/\n]\n" Files "${Contents}")
 string(REPLACE "\n" "" Files "${Files}")
 string(REPLACE "./" "" Files "${Files}")
 list(SORT Files)
-# The README's list, which is the static program's package: a dynamic one has
-# neither the notice nor the override of the static link.
+# The README's list, which is the static program's package, kalendo-static: a
+# dynamic build's package, kalendo-shared, has its documents under its own
+# name and neither the notice of the libraries linked in nor the override.
 include(${CMAKE_CURRENT_LIST_DIR}/DocumentedFiles.cmake)
 kalendo_documented_files("${README}" deb Wanted)
 string(FIND "${Contents}" "lintian/overrides/kalendo" Override)
 if(Override LESS 0)
     list(REMOVE_ITEM Wanted usr/share/doc/kalendo-static/THIRD-PARTY usr/share/lintian/overrides/kalendo-static)
+    list(TRANSFORM Wanted REPLACE "/kalendo-static/" "/kalendo-shared/")
 else()
     execute_process(COMMAND "${DPKG_DEB}" --fsys-tarfile ${Packages} COMMAND tar -xOf - ./usr/share/doc/kalendo-static/THIRD-PARTY
                     OUTPUT_VARIABLE Notice)
