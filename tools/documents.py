@@ -9,6 +9,9 @@
         section in the order a reader meets them, as one script.
     documents.py separators --kalendo PROGRAM FILE...
         Checks that the separator set each file lists is the one PROGRAM accepts.
+    documents.py departures (hosted|dos) BUILD FILE
+        Checks that every test FILE's table of departures names for the
+        hosted or the dos build is a test of that build (ctest -N in BUILD).
     documents.py sources MAP
         Checks that MAP (tests/README.md) names every source of app/, base/,
         runtime/ and platform/, and no source that is not there.
@@ -31,6 +34,7 @@ In a session every line the program writes ends with CR LF; the one line that
 a trailing "echo" writes ends with LF, as the shell's echo ends it.
 """
 
+import fnmatch
 import os
 import re
 import subprocess
@@ -255,6 +259,29 @@ def check_files(kind, listing, path):
     return True
 
 
+def check_departures(kind, build, path):
+    text = open(path, encoding="utf-8").read()
+    start = text.index("## Departures from the DOS program")
+    rows = [line for line in text[start:].split("\n")[1:] if line.startswith("| ") and "---" not in line]
+    wanted = []
+    for row in rows[1:]:
+        cell = row.rstrip(" |").split(" | ")[-1]
+        for match in re.finditer(r"`([^`]+)`( \(DOS model\))?", cell):
+            name, on_model = match.group(1), bool(match.group(2))
+            if name.endswith(".cpp"):
+                continue
+            on_dos = on_model or name.startswith("Runs/OnFreeDos")
+            if on_dos == (kind == "dos"):
+                wanted.append(name)
+    listed = subprocess.run(["ctest", "--test-dir", build, "-N"], capture_output=True, text=True).stdout
+    tests = [line.split(": ", 1)[1] for line in listed.split("\n") if re.match(r"\s*Test\s+#", line)]
+    missing = [name for name in wanted if not any(fnmatch.fnmatchcase(test, name) for test in tests)]
+    for name in missing:
+        print(f"{path}: the departures name {name}, which no test of {build} is")
+    print(f"{path}: {len(wanted) - len(missing)} of the {len(wanted)} {kind} tests its departures name are tests")
+    return bool(wanted) and not missing
+
+
 def check_source_map(path):
     named = set(re.findall(r"`((?:app|base|runtime|platform)/[^`*]+)`", open(path, encoding="utf-8").read()))
     present = set()
@@ -279,6 +306,8 @@ def main(arguments):
         return True
     if len(arguments) >= 3 and arguments[0] == "separators" and arguments[1] == "--kalendo":
         return check_separators(arguments[2], arguments[3:])
+    if len(arguments) == 4 and arguments[0] == "departures":
+        return check_departures(arguments[1], arguments[2], arguments[3])
     if len(arguments) == 2 and arguments[0] == "sources":
         return check_source_map(arguments[1])
     if len(arguments) == 4 and arguments[0] == "files":
