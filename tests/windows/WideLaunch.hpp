@@ -10,6 +10,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include "tests/support/WindowsQuoting.hpp"
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <windows.h>
@@ -58,9 +59,23 @@ inline STARTUPINFOW inheritedHandles() {
     return Startup;
 }
 
+// Starts Command. Under Wine on a loaded machine a start is now and then
+// refused for a moment (the Wine server is busy), so a refused start is tried
+// again, for about two seconds, before it counts; the last refusal's error is
+// then said on standard error.
 inline bool startRaw(RawCommand& Command, STARTUPINFOW& Startup, PROCESS_INFORMATION& Process) {
-    return CreateProcessW(Command.Program.c_str(), Command.Line.data(), nullptr, nullptr, TRUE, 0,
-                          nullptr, nullptr, &Startup, &Process) != 0;
+    constexpr int Tries = 20;
+    DWORD Error = 0;
+    for (int Try = 0; Try < Tries; ++Try) {
+        if (CreateProcessW(Command.Program.c_str(), Command.Line.data(), nullptr, nullptr, TRUE, 0,
+                           nullptr, nullptr, &Startup, &Process) != 0) {
+            return true;
+        }
+        Error = GetLastError();
+        Sleep(100);
+    }
+    std::fwprintf(stderr, L"the program did not start: error %lu\n", Error);
+    return false;
 }
 
 // The exit code of Process once it has ended within Milliseconds; else it is
