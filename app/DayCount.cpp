@@ -20,9 +20,9 @@ void countDays(ProgramValues& Values) {
     const WorkingValue YearsBefore =
         roundToSingle(subtractValues(Fields.Year, OriginYear));                 // [-1, 9998]
     Values.DayCount = roundToSingle(multiplyValues(YearsBefore, DaysPerYear));  // [-365, 3649270]
-    // Leap days of the years before, floored (README: Departures): for the year 0 that is -1, not
-    // 0, so that its days run on into the year 1 without a break and every date, the year 0's too,
-    // has a weekday index from 0 to 6.
+    // Leap days of the years before, floored: for the year 0 that is -1, not 0,
+    // so that its days run on into the year 1 without a break and every date,
+    // the year 0's too, has a weekday index from 0 to 6 (README: Departures).
     Values.DayCount = roundToSingle(
         addValues(Values.DayCount, floorQuotient(toInt32Rounded(YearsBefore), LeapCycle)));
     const WorkingValue AfterLeapDay =

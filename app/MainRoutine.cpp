@@ -10,6 +10,9 @@
 #include "runtime/AsciiCase.hpp"
 #include "runtime/ConsoleChannel.hpp"
 
+#include <array>
+#include <cstdint>
+
 namespace kalendo {
 namespace {
 
@@ -58,6 +61,7 @@ void answerQuery(CommandTail Tail) {
     if (isTrue(Values.ValidFlag)) {
         countDays(Values);
         buildResultLine(Values);
+        // The sentence as a list of one line, read where it stands.
         const std::string_view Sentence = Values.ResultLine.view();
         const std::array<std::uint16_t, 2> Bounds{0, static_cast<std::uint16_t>(Sentence.size())};
         writeBlock(TextList(Sentence.data(), Bounds.data(), 1));

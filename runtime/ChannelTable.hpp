@@ -2,6 +2,7 @@
 // The table of open channels, in the program's data: one entry a channel, at
 // most one open channel a number. Nothing here raises a run-time error, so
 // the end of the process closes the channels through it whatever has failed.
+// Its operations are inline: every line written looks up its channel.
 
 #include <algorithm>
 #include <array>
@@ -55,7 +56,7 @@ constexpr std::size_t ChannelTableSize = 16;
 // The table itself, zero at start: every entry free.
 inline std::array<ChannelEntry, ChannelTableSize> ChannelTable{};
 
-// The open channel Number, or none (nullptr). Inline: every line written asks.
+// The open channel Number, or none (nullptr).
 inline ChannelEntry* findOpenChannel(std::int16_t Number) {
     auto* const Entry = std::find_if(ChannelTable.begin(), ChannelTable.end(),
                                      [Number](const ChannelEntry& Channel) {
@@ -65,9 +66,16 @@ inline ChannelEntry* findOpenChannel(std::int16_t Number) {
 }
 
 // A free entry of the table, or none (nullptr) when every one is in use.
-ChannelEntry* freeChannelEntry();
+inline ChannelEntry* freeChannelEntry() {
+    auto* const Free =
+        std::find_if(ChannelTable.begin(), ChannelTable.end(),
+                     [](const ChannelEntry& Channel) { return Channel.Number == 0; });
+    return Free == ChannelTable.end() ? nullptr : std::to_address(Free);
+}
 
 // Closes every open channel.
-void closeEveryChannel();
+inline void closeEveryChannel() {
+    ChannelTable.fill({});
+}
 
 }  // namespace kalendo

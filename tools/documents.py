@@ -15,17 +15,15 @@
     documents.py sources MAP
         Checks that MAP (tests/README.md) names every source of app/, base/,
         runtime/ and platform/, and no source that is not there.
-    documents.py files KIND LISTING FILE
-        Checks that the file list of KIND (install, deb, freedos, windows) in
-        FILE is the list in LISTING, one path a line, as the artefact holds it.
 
 What is what, in each kind of document:
   - Markdown: a line before the first heading that is one command in
     backticks is a command a reader runs first. A fenced block marked `console` is a session: "$ " begins a
     command, the lines after it are what it writes. A block marked `sh` holds
     commands a reader runs, in order; one whose comment begins "by hand:" is
-    left to the reader, with the reason after it. A block marked `text NAME`
-    is a list or a text that a check of NAME reads. Other blocks are shown only.
+    left to the reader, with the reason after it. A block marked `text KIND-files`
+    is the file list of an artefact, which that artefact's test holds it to
+    (tests/DocumentedFiles.cmake). Other blocks are shown only.
   - The manual page: an .EX block that begins with "$ " is a session.
   - A plain text (the packages' guides): an indented line with a prompt
     ("C:\\>KALENDO 05/02/1990", "C:\\kalendo>kalendo 05/02/1990") begins a
@@ -243,22 +241,6 @@ def check_separators(program, paths):
     return right
 
 
-def check_files(kind, listing, path):
-    blocks = [lines for _, info, lines in markdown_blocks(open(path, encoding="utf-8").read())
-              if info.split() == ["text", kind + "-files"]]
-    if len(blocks) != 1:
-        sys.exit(f"{path}: no list of the {kind} files (a block marked text {kind}-files)")
-    stated = sorted(line.strip() for line in blocks[0] if line.strip())
-    actual = sorted(line.strip() for line in open(listing, encoding="utf-8") if line.strip())
-    if stated != actual:
-        print(f"{path}: the {kind} files it lists are not the artefact's")
-        print("  listed only: " + ", ".join(sorted(set(stated) - set(actual))))
-        print("  held only:   " + ", ".join(sorted(set(actual) - set(stated))))
-        return False
-    print(f"{path}: the {len(actual)} {kind} files it lists are the artefact's")
-    return True
-
-
 def check_departures(kind, build, path):
     text = open(path, encoding="utf-8").read()
     start = text.index("## Departures from the DOS program")
@@ -310,8 +292,6 @@ def main(arguments):
         return check_departures(arguments[1], arguments[2], arguments[3])
     if len(arguments) == 2 and arguments[0] == "sources":
         return check_source_map(arguments[1])
-    if len(arguments) == 4 and arguments[0] == "files":
-        return check_files(arguments[1], arguments[2], arguments[3])
     sys.exit(__doc__)
 
 

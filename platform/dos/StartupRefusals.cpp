@@ -1,7 +1,7 @@
 // What start-up writes when it refuses to run, before the data is cleared and
-// before anything is taken over: on an older processor (in 8086 code), on
-// MS-DOS 2.00 to 2.09, and in a block too small, the report of run-time error
-// 14, laid out as every report is. Start.S writes each.
+// before anything is taken over: a text on an older processor (written in 8086
+// code) and on MS-DOS 2.00 to 2.09, and in a block too small the report of
+// run-time error 14, laid out as every report is. Start.S writes each.
 
 #include "DosEntryPoints.hpp"
 #include "base/LineEnd.hpp"
