@@ -236,6 +236,22 @@ TEST(NonBlockingOutput, WhoseWaitFailsIsError57) {
     EXPECT_TRUE(std::regex_match(Report, std::regex(reportPattern("Error 57 occurred")))) << Report;
 }
 
+// A write that takes nothing of a line and reports no error (strace makes the
+// first one return 0) is refused, as error 57 with status 255: taken as
+// progress it would be tried again for ever on a stream that takes nothing.
+TEST(WriteTakingNothing, IsError57) {
+    if (std::string(KALENDO_STRACE_PATH).empty()) {
+        GTEST_SKIP() << "needs strace to make a write return 0";
+    }
+    const RunResult Result = runProgram(
+        KALENDO_STRACE_PATH, {{"-qq", "-o", "/dev/null", "-e", "trace=write", "-e",
+                               "inject=write:retval=0:when=1", kalendoPath(), "05/02/1990"},
+                              {"ASAN_OPTIONS=detect_leaks=0"}});
+    EXPECT_TRUE(std::regex_match(Result.Output, std::regex(reportPattern("Error 57 occurred"))))
+        << Result.Output;
+    EXPECT_EQ(Result.ExitStatus, 255);
+}
+
 // Ctrl-C while the NO87 echo waits on a full pipe: ignored like every other
 // Ctrl-C, so the run goes on and every byte arrives.
 TEST(Interrupt, DuringTheEchoStopsNothing) {

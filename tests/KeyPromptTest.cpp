@@ -53,31 +53,39 @@ TEST_F(KeyPrompt, OneKeyEndsItUnechoedAndTheTerminalIsAsBefore) {
 struct KeyRow {
     std::string Name;
     char Key;
+    tcflag_t InputFlags = 0;  // the terminal's own, added before the run
 };
 
 class KeyPromptKey : public KeyPrompt, public ::testing::WithParamInterface<KeyRow> {};
 
 // Every key is the key, also one that the terminal would take for itself in
 // its own settings: a signal (ISIG), a stop or start of output (IXON), the
-// next key quoted (IEXTEN) or the end of a line (ICANON).
+// next key quoted (IEXTEN), the end of a line (ICANON), or Enter on a terminal
+// that drops carriage returns (IGNCR, as some serial consoles are set).
 TEST_P(KeyPromptKey, EndsTheWait) {
+    termios Own = Before;
+    Own.c_iflag |= GetParam().InputFlags;
+    leaveTerminalAs(Own);
     startAtThePrompt();
     expectKeyEndsTheRun(GetParam().Key);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyPromptKey,
-                         ::testing::Values(KeyRow{"Letter", 'k'}, KeyRow{"ControlC", '\x03'},
-                                           KeyRow{"ControlBackslash", '\x1c'},
-                                           KeyRow{"ControlS", '\x13'}, KeyRow{"ControlQ", '\x11'},
-                                           KeyRow{"ControlV", '\x16'}, KeyRow{"ControlD", '\x04'}),
-                         RowName);
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyPromptKey,
+    ::testing::Values(KeyRow{"Letter", 'k'}, KeyRow{"ControlC", '\x03'},
+                      KeyRow{"ControlBackslash", '\x1c'}, KeyRow{"ControlS", '\x13'},
+                      KeyRow{"ControlQ", '\x11'}, KeyRow{"ControlV", '\x16'},
+                      KeyRow{"ControlD", '\x04'}, KeyRow{"Enter", '\r'},
+                      KeyRow{"EnterWhereCarriageReturnsAreDropped", '\r', IGNCR}),
+    RowName);
 
-// During the wait the terminal keeps every setting of its own but the five
-// the key needs off: lines, echo, signals, the extended keys and output flow
-// control; it reads one byte at a time, without a time-out.
+// During the wait the terminal keeps every setting of its own but the six
+// the key needs off: lines, echo, signals, the extended keys, output flow
+// control and dropped carriage returns; it reads one byte at a time, without a
+// time-out.
 TEST_F(KeyPrompt, TakesItsKeySettingsFromTheTerminalsOwn) {
     termios Unusual = Before;
-    Unusual.c_iflag |= IXANY | IUTF8;
+    Unusual.c_iflag |= IXANY | IUTF8 | IGNCR;
     Unusual.c_lflag |= ECHOCTL | TOSTOP;
     Unusual.c_cflag |= PARENB;
     Unusual.c_cc[VERASE] = 0x08;
@@ -87,7 +95,7 @@ TEST_F(KeyPrompt, TakesItsKeySettingsFromTheTerminalsOwn) {
     startAtThePrompt();
     termios During{};
     ASSERT_EQ(tcgetattr(Slave, &During), 0);
-    EXPECT_EQ(During.c_iflag, Before.c_iflag & ~static_cast<tcflag_t>(IXON));
+    EXPECT_EQ(During.c_iflag, Before.c_iflag & ~static_cast<tcflag_t>(IXON | IGNCR));
     EXPECT_EQ(During.c_oflag, Before.c_oflag);
     EXPECT_EQ(During.c_cflag, Before.c_cflag);
     EXPECT_EQ(During.c_lflag,
@@ -152,7 +160,8 @@ bool isPause(long Call) {
 // A key typed during the pause before the read is thrown away with the keys
 // typed before the prompt: the wait goes on until the next one. The program
 // is stopped in its pause while the key is typed, so that the key cannot come
-// too late; where the stop comes after the pause, the run is tried again.
+// too late; where the stop comes after the pause, the run is tried again. A
+// program that never pauses there fails, whatever the machine's load.
 TEST_F(KeyPrompt, ThrowsAwayAKeyTypedDuringThePause) {
     for (int Attempt = 0; Attempt < 20; ++Attempt) {
         Output.clear();
@@ -179,7 +188,22 @@ TEST_F(KeyPrompt, ThrowsAwayAKeyTypedDuringThePause) {
         expectKeyEndsTheRun('k');
         return;
     }
-    GTEST_SKIP() << "the program was never stopped inside its pause";
+    FAIL() << "in twenty runs the program was never seen in a pause between taking its key "
+              "settings and throwing the early keys away";
+}
+
+// A continue between the terminal put back and the guard released (here at
+// every change of a signal's action, which the release is made of) finds the
+// wait over: the terminal keeps the settings it was given back.
+TEST_F(KeyPrompt, AContinueWhileTheGuardIsReleasedLeavesTheTerminalAsBefore) {
+    if (std::string(KALENDO_STRACE_PATH).empty()) {
+        GTEST_SKIP() << "needs strace to send SIGCONT at each change of an action";
+    }
+    start({KALENDO_STRACE_PATH, "-qq", "-o", "/dev/null", "-e", "trace=rt_sigaction", "-e",
+           "inject=rt_sigaction:signal=SIGCONT", probePath(), "6"});
+    readUntil("system");
+    awaitKeyMode();
+    expectKeyEndsTheRun('k');
 }
 
 // The NO87 echo is the first write: when it fails, the report and the prompt follow.
@@ -251,26 +275,46 @@ SignalEffect effectOf(int Signal) {
     }
 }
 
-std::vector<int> everySignal() {
-    std::vector<int> Signals;
-    for (int Signal = 1; Signal <= SIGRTMAX; ++Signal) {
-        Signals.push_back(Signal);
+struct SignalRow {
+    std::string Name;
+    int Signal;
+    PidNamespace Place;
+};
+
+// Every signal from 1 to the last real-time one, sent to the program as it was
+// started and, as a container's program is, to the first process of a PID
+// namespace of its own.
+std::vector<SignalRow> everySignal() {
+    std::vector<SignalRow> Rows;
+    for (const PidNamespace Place : {PidNamespace::None, PidNamespace::FirstProcess}) {
+        for (int Signal = 1; Signal <= SIGRTMAX; ++Signal) {
+            const char* const Abbreviation = sigabbrev_np(Signal);
+            const std::string Name =
+                Abbreviation != nullptr ? Abbreviation : "Signal" + std::to_string(Signal);
+            Rows.push_back({Place == PidNamespace::None ? Name : "FirstProcessOfANamespace_" + Name,
+                            Signal, Place});
+        }
     }
-    return Signals;
+    return Rows;
 }
 
-class KeyPromptSignal : public KeyPrompt, public ::testing::WithParamInterface<int> {};
+class KeyPromptSignal : public KeyPrompt, public ::testing::WithParamInterface<SignalRow> {};
 
-// Every signal from 1 to the last real-time one, the two the C library keeps for
-// itself included: one that ends the process puts the terminal back first and
-// then ends it as that signal does; one that does not end it leaves the wait
-// going, in its own settings, until a key ends it.
+// Every signal, the two the C library keeps for itself included: one that ends
+// the process puts the terminal back first and then ends it as that signal
+// does; one that does not end it leaves the wait going, in its own settings,
+// until a key ends it. The kernel throws away the signal that the first
+// process of a PID namespace sends itself, so there the run ends with 128 plus
+// the signal's number, as a shell tells a run the signal ended.
 TEST_P(KeyPromptSignal, DuringTheWaitLeavesTheTerminalAsItWas) {
-    const int Signal = GetParam();
-    start();
+    const auto [Name, Signal, Place] = GetParam();
+    if (Place != PidNamespace::None && !pidNamespacesCanBeMade()) {
+        GTEST_SKIP() << "no PID namespace can be made here (needs root or user namespaces)";
+    }
+    start({probePath(), "6"}, DefaultEnvironment, Controlling::ThisTerminal, Place);
     readUntil("system");
     awaitKeyMode();
-    kill(Child, Signal);
+    kill(Program, Signal);
     int Status = 0;
     switch (effectOf(Signal)) {
     case SignalEffect::Kills:
@@ -279,11 +323,16 @@ TEST_P(KeyPromptSignal, DuringTheWaitLeavesTheTerminalAsItWas) {
         return;
     case SignalEffect::Ends:
         Status = endOfChild();
-        EXPECT_TRUE(WIFSIGNALED(Status)) << "status " << Status;
-        EXPECT_EQ(WTERMSIG(Status), Signal);
+        if (Place == PidNamespace::None) {
+            EXPECT_TRUE(WIFSIGNALED(Status)) << "status " << Status;
+            EXPECT_EQ(WTERMSIG(Status), Signal);
+        } else {
+            EXPECT_TRUE(WIFEXITED(Status)) << "status " << Status;
+            EXPECT_EQ(WEXITSTATUS(Status), 128 + Signal);
+        }
         break;
     case SignalEffect::Stops:
-        kill(Child, SIGCONT);
+        kill(Program, SIGCONT);
         [[fallthrough]];
     case SignalEffect::NoEffect:
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -296,12 +345,24 @@ TEST_P(KeyPromptSignal, DuringTheWaitLeavesTheTerminalAsItWas) {
     expectSettingsRestored();
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, KeyPromptSignal, ::testing::ValuesIn(everySignal()),
-                         [](const auto& Info) {
-                             const char* const Name = sigabbrev_np(Info.param);
-                             return Name != nullptr ? std::string(Name)
-                                                    : "Signal" + std::to_string(Info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(Signals, KeyPromptSignal, ::testing::ValuesIn(everySignal()), RowName);
+
+// Started under nohup, with SIGHUP ignored, the C library's own two signals
+// still end the wait by their default action, the terminal put back first.
+TEST_F(KeyPrompt, UnderNohupTheLibrarysOwnSignalsStillEndTheWait) {
+    for (const int Signal : {32, 33}) {
+        SCOPED_TRACE("signal " + std::to_string(Signal));
+        Output.clear();
+        IgnoredAtStart = {SIGHUP};
+        start();
+        readUntil("system");
+        awaitKeyMode();
+        kill(Program, Signal);
+        const int Status = endOfChild();
+        EXPECT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == Signal) << "status " << Status;
+        expectSettingsRestored();
+    }
+}
 
 // Stopped by a stop signal, the program puts the terminal back before it stops;
 // continued, it takes the key in its own settings again, and so each time.
@@ -373,6 +434,61 @@ TEST_F(KeyPromptJobControl, StartedInTheBackgroundWithInputStopsIgnoredEndsTheWa
     EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 255) << Status;
     expectSameSettings(terminalNow(), Foreground);
 }
+
+// Where the program runs in a PID namespace that does not hold its process
+// group (as under unshare -fp), the terminal's foreground group and its own
+// are both 0 to it: an answer that cannot be trusted, which counts as the
+// background. Started there in the background with SIGTTOU ignored, it leaves
+// the foreground's settings and its typed-ahead line alone; as the namespace's
+// first process, which cannot stop, its read from the background ends the
+// wait, without a loop, SIGTTOU ignored or at its default.
+struct BackgroundRow {
+    std::string Name;
+    PidNamespace Place;
+    std::vector<int> Ignored;
+};
+
+class KeyPromptBackgroundNamespace : public StandInShell,
+                                     public ::testing::WithParamInterface<BackgroundRow> {};
+
+TEST_P(KeyPromptBackgroundNamespace, LeavesTheForegroundsTerminalAlone) {
+    if (!pidNamespacesCanBeMade()) {
+        GTEST_SKIP() << "no PID namespace can be made here (needs root or user namespaces)";
+    }
+    const auto& [Name, Place, Ignored] = GetParam();
+    const termios Foreground = anotherProgramsSettings();
+    const std::string TypedAhead = "typed ahead\n";
+    ASSERT_EQ(write(Master, TypedAhead.data(), TypedAhead.size()),
+              static_cast<ssize_t>(TypedAhead.size()));
+    startUnderShell(false, Ignored, Place);
+    readUntil("system");
+    ASSERT_TRUE(shellTells('T')) << "the read in the background did not stop the job";
+    expectSameSettings(terminalNow(), Foreground);
+    if (Place == PidNamespace::FirstProcess) {
+        // The job's waiting process stopped with it; continued, it hands on the end.
+        kill(Program, SIGCONT);
+        const int Status = endOfChild();
+        EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 255) << "status " << Status;
+    } else {
+        kill(-Program, SIGKILL);
+        (void)endOfChild();
+    }
+    expectSameSettings(terminalNow(), Foreground);
+    ASSERT_EQ(fcntl(Slave, F_SETFL, fcntl(Slave, F_GETFL) | O_NONBLOCK), 0);
+    std::array<char, 64> Line{};
+    const ssize_t Got = read(Slave, Line.data(), Line.size());
+    EXPECT_EQ(std::string(Line.data(), static_cast<std::size_t>(std::max<ssize_t>(Got, 0))),
+              TypedAhead)
+        << "the foreground's typed-ahead line was thrown away";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Namespaces, KeyPromptBackgroundNamespace,
+    ::testing::Values(
+        BackgroundRow{"LaterProcessOutputStopsIgnored", PidNamespace::LaterProcess, {SIGTTOU}},
+        BackgroundRow{"FirstProcessOutputStopsIgnored", PidNamespace::FirstProcess, {SIGTTOU}},
+        BackgroundRow{"FirstProcessOutputStopsAtTheirDefault", PidNamespace::FirstProcess, {}}),
+    RowName);
 
 // Ctrl-Z typed at the prompt is the key, not a stop.
 TEST_F(KeyPromptJobControl, ControlZIsAKey) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <ctime>
 #include <poll.h>
 #include <sys/syscall.h>
@@ -25,6 +26,11 @@ termios SavedTerminal{};
 termios KeyTerminal{};
 volatile std::sig_atomic_t KeyWaitActive = 0;
 volatile std::sig_atomic_t TerminalChanged = 0;
+// Set where a stop could not be taken: the kernel throws away every signal
+// that the first process of a PID namespace (a container's program) sends
+// itself at its default action, a stop among them.
+volatile std::sig_atomic_t StopThrownAway = 0;
+constexpr pid_t FirstProcessOfANamespace = 1;
 
 // The signals whose default action leaves the process running; every other
 // catchable signal ends it, but for the stops, which are handled apart.
@@ -44,10 +50,16 @@ bool isOneOf(int Signal, const std::array<int, Count>& Signals) {
 // when it is not the controlling one (no job control governs it here). From the
 // background it may not, even where the kernel would let it (SIGTTOU ignored,
 // or a handler running with every signal blocked): that would change the
-// settings of whatever runs in the foreground.
+// settings of whatever runs in the foreground. A group outside the process's
+// PID namespace is 0 to it, its own as well as the terminal's: such an answer
+// cannot be trusted, and counts as the background.
 bool mayChangeTerminal() {
     const pid_t Foreground = tcgetpgrp(STDIN_FILENO);
-    return Foreground < 0 ? errno == ENOTTY : Foreground == getpgrp();
+    if (Foreground < 0) {
+        return errno == ENOTTY;
+    }
+    const pid_t Own = getpgrp();
+    return Foreground != 0 && Own != 0 && Foreground == Own;
 }
 
 // Puts back what the wait changed, where it may; errno is kept for the handlers.
@@ -66,10 +78,11 @@ void applyKeyTerminal() {
     const int KeptError = errno;
     if (KeyWaitActive != 0 && mayChangeTerminal()) {
         if (TerminalChanged == 0 && tcgetattr(STDIN_FILENO, &SavedTerminal) == 0) {
-            // One key, unechoed, with Ctrl-C and the other control keys read as keys.
+            // One key, unechoed, with Ctrl-C and the other control keys read as
+            // keys, and Enter one too where the terminal drops carriage returns.
             KeyTerminal = SavedTerminal;
             KeyTerminal.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-            KeyTerminal.c_iflag &= ~static_cast<tcflag_t>(IXON);
+            KeyTerminal.c_iflag &= ~static_cast<tcflag_t>(IXON | IGNCR);
             KeyTerminal.c_cc[VMIN] = 1;
             KeyTerminal.c_cc[VTIME] = 0;
             TerminalChanged = 1;
@@ -90,31 +103,50 @@ void flushKeys() {
 }
 
 void setDefaultAction(int Signal);
+void unblockSignal(int Signal);
 
 // A signal that ends the process while the key is awaited must not leave the
-// terminal without echo: put it back, then end as the signal would have. The
-// signal stays blocked until the handler returns, and then ends the process.
+// terminal without echo: put it back, then end as the signal would have, once
+// it is unblocked here. Where the kernel throws the signal away, as it does for
+// the first process of a PID namespace, the run ends with the status a shell
+// gives a run that the signal ended.
 extern "C" void restoreTerminalAndEnd(int Signal) {
     restoreTerminal();
     setDefaultAction(Signal);
     (void)kill(getpid(), Signal);
+    unblockSignal(Signal);
+    _exit(128 + Signal);
+}
+
+// Stops as Signal would have, and comes back here once continued. The signal
+// is blocked again before the caller sets the terminal, so that a stop which
+// that raises cannot enter the handler again.
+void stopAsTheSignalWould(int Signal) {
+    struct sigaction Stopping {};
+    sigaction(Signal, nullptr, &Stopping);
+    (void)std::signal(Signal, SIG_DFL);
+    sigset_t Only;
+    sigemptyset(&Only);
+    sigaddset(&Only, Signal);
+    sigprocmask(SIG_UNBLOCK, &Only, nullptr);
+    (void)kill(getpid(), Signal);
+    sigprocmask(SIG_BLOCK, &Only, nullptr);
+    sigaction(Signal, &Stopping, nullptr);
 }
 
 // A stop puts the terminal back for whoever takes it over, and stops as the
 // signal would have; once continued, the key is awaited in its settings again.
-// In an orphaned process group the kernel discards the stop and the wait goes on.
+// In an orphaned process group the kernel discards the stop and the wait goes
+// on; the first process of a PID namespace cannot stop at all, and says so to
+// the wait.
 extern "C" void restoreTerminalAndStop(int Signal) {
     const int KeptError = errno;
     restoreTerminal();
-    struct sigaction Stopping {};
-    sigaction(Signal, nullptr, &Stopping);
-    (void)std::signal(Signal, SIG_DFL);
-    sigset_t Unblocked;
-    sigemptyset(&Unblocked);
-    sigaddset(&Unblocked, Signal);
-    sigprocmask(SIG_UNBLOCK, &Unblocked, nullptr);
-    (void)kill(getpid(), Signal);
-    sigaction(Signal, &Stopping, nullptr);
+    if (getpid() == FirstProcessOfANamespace) {
+        StopThrownAway = 1;
+    } else {
+        stopAsTheSignalWould(Signal);
+    }
     applyKeyTerminal();
     errno = KeptError;
 }
@@ -166,6 +198,32 @@ void setDefaultAction(int Signal) {
     }
 #endif
     (void)std::signal(Signal, SIG_DFL);
+}
+
+void unblockSignal(int Signal) {
+#if defined(__linux__)
+    // Through the system call: the C library leaves its own two signals blocked.
+    const std::uint64_t Only = std::uint64_t{1} << static_cast<unsigned>(Signal - 1);
+    syscall(SYS_rt_sigprocmask, SIG_UNBLOCK, &Only, nullptr, KernelSignalSetBytes);
+#else
+    sigset_t Only;
+    sigemptyset(&Only);
+    sigaddset(&Only, Signal);
+    sigprocmask(SIG_UNBLOCK, &Only, nullptr);
+#endif
+}
+
+// Whether the wait reads again after a read that failed with Error: after a
+// signal, but not from the background where the read cannot stop to wait for
+// the foreground (it would be refused again at once); on a terminal left
+// without blocking, once it is ready.
+bool readAgain(int Error) {
+    if (Error == EINTR) {
+        const bool Stuck = StopThrownAway != 0 && !mayChangeTerminal();
+        StopThrownAway = 0;
+        return !Stuck;
+    }
+    return (Error == EAGAIN || Error == EWOULDBLOCK) && awaitReady(STDIN_FILENO, POLLIN);
 }
 
 // The handler for Signal while the key is awaited: none for a signal whose
@@ -233,11 +291,8 @@ void waitForKey() {
     const timespec Pause{0, static_cast<long>(KeyPauseMilliseconds) * 1'000'000};
     nanosleep(&Pause, nullptr);
     flushKeys();
-    // A terminal left without blocking is waited on, not given up on.
     char Key = 0;
-    while (read(STDIN_FILENO, &Key, 1) < 0 &&
-           (errno == EINTR ||
-            ((errno == EAGAIN || errno == EWOULDBLOCK) && awaitReady(STDIN_FILENO, POLLIN)))) {
+    while (read(STDIN_FILENO, &Key, 1) < 0 && readAgain(errno)) {
     }
     flushKeys();
 

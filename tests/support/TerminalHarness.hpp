@@ -4,11 +4,15 @@
 
 #include "ChildProcess.hpp"
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sched.h>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -23,6 +27,71 @@ namespace kalendo::testing {
 
 // Which terminal the program's session controls: this one, none, or another.
 enum class Controlling : std::uint8_t { ThisTerminal, None, Another };
+
+// Where the program runs: as it was started, or inside a PID namespace of its
+// own (as a container runs it), as that namespace's first process or as a
+// later one under a first that waits for it.
+enum class PidNamespace : std::uint8_t { None, FirstProcess, LaterProcess };
+
+// How a child ended, handed on as this process's own end: the same status, or
+// the same signal. The first process of a PID namespace cannot end by a signal
+// it sends itself, so there a signal becomes 128 plus its number.
+[[noreturn]] inline void endAs(pid_t Child) {
+    int Status = 0;
+    while (waitpid(Child, &Status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(Status) && getpid() != 1) {
+        signal(WTERMSIG(Status), SIG_DFL);
+        kill(getpid(), WTERMSIG(Status));
+    }
+    _exit(WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status));
+}
+
+// True where this process may make a PID namespace, as root or in a user
+// namespace of its own.
+inline bool pidNamespacesCanBeMade() {
+    const pid_t Trial = fork();
+    if (Trial == 0) {
+        _exit(unshare(CLONE_NEWPID) == 0 || unshare(CLONE_NEWUSER | CLONE_NEWPID) == 0 ? 0 : 1);
+    }
+    int Status = 0;
+    waitpid(Trial, &Status, 0);
+    return WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+}
+
+// In a child about to start the program: runs Start (which does not return)
+// in a process of a new PID namespace at Place and ends as that process ends,
+// or at Place None here. Start's process, as this one sees it, goes to Told
+// where that is open.
+[[noreturn]] inline void startInPidNamespace(PidNamespace Place, int Told,
+                                             const std::function<void()>& Start) {
+    const auto tell = [Told](pid_t Process) {
+        if (Told >= 0) {
+            (void)!write(Told, &Process, sizeof Process);
+        }
+    };
+    if (Place == PidNamespace::None) {
+        tell(getpid());
+        Start();
+        _exit(127);
+    }
+    if (unshare(CLONE_NEWPID) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWPID) != 0) {
+        _exit(126);
+    }
+    const pid_t First = fork();
+    if (First == 0) {
+        if (Place == PidNamespace::LaterProcess) {
+            const pid_t Later = fork();
+            if (Later == 0) {
+                Start();
+            }
+            endAs(Later);
+        }
+        Start();
+    }
+    tell(First);
+    endAs(First);
+}
 
 // A pseudo-terminal on standard input and output, raw output so the bytes read
 // are the bytes written.
@@ -50,28 +119,42 @@ protected:
     // Starts Words on the terminal, with no core file for a signal that would write one.
     // A sanitized build leaves the processor faults' signals to the program, as
     // every other build does.
+    // In a PID namespace (pidNamespacesCanBeMade) the program is the first
+    // process there, and Program is it.
     void start(const std::vector<std::string>& Words = {probePath(), "6"},
                const std::vector<std::string>& Environment = DefaultEnvironment,
-               Controlling Session = Controlling::ThisTerminal) {
+               Controlling Session = Controlling::ThisTerminal,
+               PidNamespace Place = PidNamespace::None) {
         int OtherMaster = -1;
         int OtherSlave = -1;
         if (Session == Controlling::Another) {
-            ASSERT_EQ(openpty(&OtherMaster, &OtherSlave, nullptr, nullptr, nullptr), 0);
+            EXPECT_EQ(openpty(&OtherMaster, &OtherSlave, nullptr, nullptr, nullptr), 0);
         }
+        int Told[2];
+        EXPECT_EQ(pipe(Told), 0);
         Child = fork();
         if (Child == 0) {
-            setsid();
-            if (Session != Controlling::None) {
-                ioctl(Session == Controlling::Another ? OtherSlave : Slave, TIOCSCTTY, 0);
-            }
-            dup2(Slave, STDIN_FILENO);
-            dup2(Slave, STDOUT_FILENO);
-            close(Master);
+            close(Told[0]);
             const rlimit NoCore{0, 0};
             setrlimit(RLIMIT_CORE, &NoCore);
             useDefaultSignals();
-            replaceProcess(Words, Environment);
+            for (const int Signal : IgnoredAtStart) {
+                signal(Signal, SIG_IGN);
+            }
+            startInPidNamespace(Place, Told[1], [&] {
+                setsid();
+                if (Session != Controlling::None) {
+                    ioctl(Session == Controlling::Another ? OtherSlave : Slave, TIOCSCTTY, 0);
+                }
+                dup2(Slave, STDIN_FILENO);
+                dup2(Slave, STDOUT_FILENO);
+                close(Master);
+                replaceProcess(Words, Environment);
+            });
         }
+        close(Told[1]);
+        EXPECT_EQ(read(Told[0], &Program, sizeof Program), static_cast<ssize_t>(sizeof Program));
+        close(Told[0]);
         OtherTerminal = OtherMaster;  // kept open for the run: its hang-up would end the program
         if (OtherSlave >= 0) {
             close(OtherSlave);
@@ -177,7 +260,9 @@ protected:
     int Master = -1;
     int Slave = -1;
     int OtherTerminal = -1;  // the master of the program's controlling terminal, when another
-    pid_t Child = -1;
+    pid_t Child = -1;        // the test's child, whose end is the program's
+    pid_t Program = -1;      // the program itself, as the test sees it
+    std::vector<int> IgnoredAtStart;  // signals the program starts with ignored, as under nohup
     termios Before{};
     std::string Output;
 };
@@ -199,8 +284,10 @@ protected:
     }
 
     // Starts the error probe under the stand-in shell, in the foreground or the
-    // background, with the signals Ignored ignored; Program is its process.
-    void startUnderShell(bool InForeground = true, const std::vector<int>& Ignored = {}) {
+    // background, with the signals Ignored ignored, at Place; Program is the
+    // job's process (in a PID namespace, the one that waits for the probe).
+    void startUnderShell(bool InForeground = true, const std::vector<int>& Ignored = {},
+                         PidNamespace Place = PidNamespace::None) {
         int Commands[2];
         int Events[2];
         ASSERT_EQ(pipe(Commands), 0);
@@ -209,7 +296,7 @@ protected:
         if (Child == 0) {
             close(Commands[1]);
             close(Events[0]);
-            runShell(Commands[0], Events[1], InForeground, Ignored);
+            runShell(Commands[0], Events[1], InForeground, Ignored, Place);
         }
         close(Commands[0]);
         close(Events[1]);
@@ -221,7 +308,7 @@ protected:
 
     // The stand-in shell, in the child: the job first, its process told on Events.
     [[noreturn]] void runShell(int Commands, int Events, bool InForeground,
-                               const std::vector<int>& Ignored) {
+                               const std::vector<int>& Ignored, PidNamespace Place) {
         useDefaultSignals();
         setsid();
         ioctl(Slave, TIOCSCTTY, 0);
@@ -242,7 +329,7 @@ protected:
             for (const int Signal : Ignored) {
                 signal(Signal, SIG_IGN);
             }
-            replaceProcess({probePath(), "6"}, {});
+            startInPidNamespace(Place, -1, [] { replaceProcess({probePath(), "6"}, {}); });
         }
         setpgid(Job, Job);
         signal(SIGTTOU, SIG_IGN);
@@ -405,7 +492,6 @@ protected:
         expectSettingsRestored();
     }
 
-    pid_t Program = -1;
     int ShellCommands = -1;
     int ShellEvents = -1;
 };
