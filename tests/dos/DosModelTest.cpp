@@ -296,7 +296,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PromptRow{"InputAFile", DiskFile, ConsoleDevice, false},
                       PromptRow{"OutputAFile", ConsoleDevice, DiskFile, false},
                       PromptRow{"BothFiles", DiskFile, DiskFile, false},
-                      PromptRow{"OutputTheNulDevice", ConsoleDevice, NulDevice, false}),
+                      PromptRow{"OutputTheNulDevice", ConsoleDevice, NulDevice, false},
+                      // Each with only its own console bit, as some drivers mark them.
+                      PromptRow{"InputWithTheConsoleInputBitOnly", 0x0081, ConsoleDevice, true},
+                      PromptRow{"OutputWithTheConsoleOutputBitOnly", ConsoleDevice, 0x0082, true}),
     RowName);
 
 // --- critical errors --------------------------------------------------------------

@@ -59,6 +59,7 @@ std::vector<ProcessCase> floatingPointEntryCases() {
         echoCase("LowerCaseName", {"no87=x"}, ""),
         echoCase("NameWithoutEquals", {"NO87"}, ""),
         echoCase("LongerNameIsAnother", {"NO877=x"}, ""),
+        echoCase("OtherFirstLetter", {"XO87=x"}, ""),
         {"FirstEntryDecides", {"05/02/1990"}, {"NO87=", "NO87=y"}, Block::Answer, May2, "", true},
         {"BeforeTheErrorBlock", {"13/01/1990"}, {"PATH=/bin", "NO87=on"}, Block::Error, "", "on"}};
 }
