@@ -28,49 +28,45 @@ void validate(ProgramValues& Values, const std::string& Argument) {
     validateDate(Values);
 }
 
+// The weekdays run on from 1 January 0, a Friday, one a day without a break;
+// the Gregorian calendar checks that run where the two agree. A failure shows
+// the sentence expected beside the one written.
 TEST(Calendar, EveryDateIsAnsweredAndTheWeekdaysRunOn) {
     namespace chrono = std::chrono;
     const chrono::sys_days GregorianFirst = chrono::year{1900} / 3 / 1;
     const chrono::sys_days GregorianLast = chrono::year{2100} / 2 / 28;
-    int Previous = -1;
+    std::size_t Weekday = 6;  // this program counts Saturday as 0
     long Failures = 0;
     long Dates = 0;
     for (int Year = 0; Year <= 9999; ++Year) {
         for (int Month = 1; Month <= 12; ++Month) {
             for (int Day = 1; Day <= daysIn(Month, Year); ++Day, ++Dates) {
+                const std::string Argument = argumentFor(Month, Day, Year);
+                const std::string Expected =
+                    std::string(" ") + CalendarMonths[static_cast<std::size_t>(Month - 1)] + " " +
+                    std::to_string(Day) + ", " + std::to_string(Year) + " is a " +
+                    CalendarWeekdays[Weekday] + ".";
+                const chrono::year_month_day Date = chrono::year{Year} / Month / Day;
+                if (Date.ok() && chrono::sys_days(Date) >= GregorianFirst &&
+                    chrono::sys_days(Date) <= GregorianLast) {
+                    // chrono counts Sunday as 0.
+                    ASSERT_EQ((chrono::weekday(chrono::sys_days(Date)).c_encoding() + 1) % 7,
+                              Weekday)
+                        << Argument << ": the run of weekdays left the Gregorian calendar";
+                }
+                Weekday = (Weekday + 1) % 7;
                 ProgramValues Values;
-                validate(Values, argumentFor(Month, Day, Year));
+                validate(Values, Argument);
                 if (!isTrue(Values.ValidFlag)) {
-                    ADD_FAILURE() << argumentFor(Month, Day, Year) << " refused";
+                    ADD_FAILURE() << Argument << " refused; expected \"" << Expected << "\"";
                     continue;
                 }
                 countDays(Values);
                 buildResultLine(Values);
-                const int Index = static_cast<int>(Values.WeekdayIndex);
-                std::string Expected = std::string(" ") +
-                                       CalendarMonths[static_cast<std::size_t>(Month - 1)] + " " +
-                                       std::to_string(Day) + ", " + std::to_string(Year) + " is a ";
-                if (Index >= 0 && Index <= 6) {
-                    Expected +=
-                        std::string(CalendarWeekdays[static_cast<std::size_t>(Index)]) + ".";
+                if (Values.ResultLine.view() != Expected && ++Failures <= 10) {
+                    ADD_FAILURE() << Argument << ": wrote    \"" << Values.ResultLine.view()
+                                  << "\"\n            expected \"" << Expected << "\"";
                 }
-                bool Right = Values.ResultLine.view() == Expected &&
-                             (Previous < 0 || Index == (Previous + 1) % 7);
-                const chrono::year_month_day Date = chrono::year{Year} / Month / Day;
-                if (Date.ok() && chrono::sys_days(Date) >= GregorianFirst &&
-                    chrono::sys_days(Date) <= GregorianLast) {
-                    // chrono counts Sunday as 0; this program counts Saturday as 0.
-                    Right = Right &&
-                            Index ==
-                                static_cast<int>(
-                                    (chrono::weekday(chrono::sys_days(Date)).c_encoding() + 1) % 7);
-                }
-                if (!Right && ++Failures <= 10) {
-                    ADD_FAILURE() << argumentFor(Month, Day, Year) << ": \""
-                                  << Values.ResultLine.view() << "\", index " << Index << " after "
-                                  << Previous;
-                }
-                Previous = Index;
             }
         }
     }
