@@ -145,10 +145,14 @@ std::string statusLines(const std::string& DosFolder, std::size_t Index) {
            "IF ERRORLEVEL 255 ECHO X>" + dosName(DosFolder, 'B', Index) + "\r\n";
 }
 
-std::string batchLines(const std::vector<DosCase>& Cases, const std::string& DosFolder) {
+std::string batchLines(const std::vector<DosCase>& Cases, const std::string& DosFolder,
+                       const std::string& Marker) {
     std::string Batch;
     for (std::size_t Index = 0; Index < Cases.size(); ++Index) {
         const DosCase& Case = Cases[Index];
+        if (!Marker.empty()) {
+            Batch += "ECHO " + Marker + std::to_string(Index) + "\r\n";
+        }
         for (const std::string& Line : Case.Before) {
             Batch += Line + "\r\n";
         }

@@ -50,8 +50,10 @@ extern const std::string ReportLocation;
 std::string sessionFile(const std::string& Folder, char Kind, std::size_t Index);
 
 // The batch lines of Cases, each run's files named in the DOS folder DosFolder
-// ("" for the current one, or as "C:\\R\\").
-std::string batchLines(const std::vector<DosCase>& Cases, const std::string& DosFolder);
+// ("" for the current one, or as "C:\\R\\"); with a Marker, each run is first
+// announced at the console as the marker and its number.
+std::string batchLines(const std::vector<DosCase>& Cases, const std::string& DosFolder,
+                       const std::string& Marker = "");
 
 // The batch lines that leave the status of the run numbered Index in DosFolder.
 std::string statusLines(const std::string& DosFolder, std::size_t Index);

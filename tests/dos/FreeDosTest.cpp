@@ -16,10 +16,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <regex>
@@ -49,6 +51,13 @@ struct Boot {
 
 constexpr std::size_t FirstConsoleRun =
     5000;  // the console runs' status files are numbered from here
+// Every run is announced at the console before it starts (the file runs as
+// "@@R" and their number, the console runs as "@@" and theirs), so a boot whose
+// console shows nothing new for this long has stopped (a run that waits for
+// ever, say) and is ended at once. Its longest silence otherwise is its start.
+constexpr int StallSeconds = 10;
+constexpr int BootSeconds = 240;
+const std::string FileRunMarker = "@@R";
 const std::string ResultsFolder = "C:\\R\\";
 const std::string KeyPrompt = "Hit any key to return to system";
 const std::string May2 = " \r\n May 2, 1990 is a Wednesday.\r\n";
@@ -246,8 +255,8 @@ std::string configFor(const Boot& Setup) {
 
 // The runs, from C:, where they read and write far faster than on the floppy.
 std::string batchFor(const Boot& Setup) {
-    std::string Batch =
-        "@ECHO OFF\r\nCONHOOK.COM\r\nBREAK OFF\r\n" + batchLines(Setup.Files, ResultsFolder);
+    std::string Batch = "@ECHO OFF\r\nCONHOOK.COM\r\nBREAK OFF\r\n" +
+                        batchLines(Setup.Files, ResultsFolder, FileRunMarker);
     for (std::size_t Index = 0; Index < Setup.Console.size(); ++Index) {
         Batch += "ECHO @@" + std::to_string(Index) + "\r\n" + Setup.Console[Index].Case.Command +
                  "\r\n" + statusLines(ResultsFolder, FirstConsoleRun + Index);
@@ -276,14 +285,17 @@ void sendKey(int Monitor, const std::string& Key) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
-// How a boot ended: in time or not, and, when QEMU ended, how.
+// How a boot ended: in time or not, stopped for want of progress or not, and,
+// when QEMU ended, how.
 struct BootEnd {
     bool InTime = false;
+    bool Stalled = false;
     int Status = 0;
 };
 
-// Boots Setup's floppy and waits for the machine to end, at most Seconds; each
-// key prompt of a console run is answered once it shows. QEMU's monitor reads
+// Boots Setup's floppy and waits for the machine to end, at most Seconds, and
+// ends it once its console has shown nothing new for StallSeconds; each key
+// prompt of a console run is answered once it shows. QEMU's monitor reads
 // its commands from a socket pair on its standard input, which has no path and
 // so no limit on the build folder's depth; what QEMU itself says goes to
 // qemu.log in the boot's folder.
@@ -327,8 +339,18 @@ BootEnd bootAndWait(const Boot& Setup, const std::string& Folder, int Seconds) {
     // typed again each second for as long as the prompt stands unanswered.
     using Clock = std::chrono::steady_clock;
     std::vector<std::optional<Clock::time_point>> Typed(Setup.Console.size());
-    const auto answerPrompts = [&] {
+    BootEnd End;
+    std::size_t ShownBefore = 0;
+    Clock::time_point Progress = Clock::now();
+    const auto watch = [&] {
         const std::string Shown = fileBytes(Console).value_or("");
+        if (Shown.size() != ShownBefore) {
+            ShownBefore = Shown.size();
+            Progress = Clock::now();
+        } else if (Clock::now() - Progress > std::chrono::seconds(StallSeconds)) {
+            End.Stalled = true;
+            kill(Child, SIGKILL);
+        }
         for (std::size_t Index = 0; Index < Setup.Console.size(); ++Index) {
             const std::string& Key = Setup.Console[Index].Key;
             if (!Key.empty() && consoleOutput(Shown, Index).ends_with(KeyPrompt) &&
@@ -338,14 +360,13 @@ BootEnd bootAndWait(const Boot& Setup, const std::string& Folder, int Seconds) {
             }
         }
     };
-    BootEnd End;
     End.InTime = endsWithin(
         Child, Seconds,
         [&End](int Status) {
             End.Status = Status;
             return true;
         },
-        answerPrompts);
+        watch);
     close(Monitor[0]);
     return End;
 }
@@ -378,6 +399,45 @@ bool makeDisk(const std::string& Path) {
                std::to_string(PartitionStart) + " '" + Path + "' >/dev/null");
 }
 
+// The run whose marker the console showed last, by its name.
+std::string runLastBegun(const Boot& Setup, const std::string& Shown) {
+    const std::size_t At = Shown.rfind("@@");
+    if (At == std::string::npos) {
+        return "its start, before the first run";
+    }
+    const bool FileRun = Shown.compare(At, FileRunMarker.size(), FileRunMarker) == 0;
+    const std::size_t Digits = At + (FileRun ? FileRunMarker.size() : 2);
+    if (Digits >= Shown.size() || std::isdigit(static_cast<unsigned char>(Shown[Digits])) == 0) {
+        return "its last line";
+    }
+    const std::size_t Index = std::stoul(Shown.substr(Digits));
+    if (FileRun && Index < Setup.Files.size()) {
+        return "the run " + Setup.Files[Index].Name;
+    }
+    return !FileRun && Index < Setup.Console.size()
+               ? "the console run " + Setup.Console[Index].Case.Name
+               : "an unknown run";
+}
+
+// The last Count lines of Text.
+std::string lastLines(const std::string& Text, std::size_t Count) {
+    std::size_t From = Text.size();
+    for (std::size_t Line = 0; Line <= Count && From > 0; ++Line) {
+        From = Text.rfind('\n', From - 1);
+        if (From == std::string::npos) {
+            return Text;
+        }
+    }
+    return Text.substr(From + 1);
+}
+
+// Which images a boot ran, so that a run is never checked against a boot of
+// another build.
+std::string imagesIdentity() {
+    const std::string Probe = fileBytes(std::string(KALENDO_DOS_DIR) + "/KPROBE.COM").value_or("");
+    return std::to_string(std::hash<std::string>{}(kalendoImage() + Probe));
+}
+
 class FreeDosBoot : public ::testing::TestWithParam<Boot> {};
 
 // The floppy boots with the boot's CONFIG.SYS and goes on to C:, which holds
@@ -404,23 +464,29 @@ TEST_P(FreeDosBoot, RunsEveryCase) {
         Files += " '" KALENDO_FREEDOS_HELPERS "/" + std::string(Helper) + "'";
     }
     ASSERT_TRUE(run("mcopy -o -i " + Disk + " " + Files + " ::/ && mmd -i " + Disk + " ::/R"));
-    const BootEnd End = bootAndWait(Setup, Folder, 240);
+    const BootEnd End = bootAndWait(Setup, Folder, BootSeconds);
     const std::string Shown = fileBytes(Folder + "/console.log").value_or("");
     const std::string Said = fileBytes(Folder + "/qemu.log").value_or("");
     // QEXIT.COM ends QEMU through isa-debug-exit, with (0 << 1) | 1; a QEMU that
     // refuses its arguments ends with 1 too, so the batch must also have run
     // to its last line.
-    EXPECT_TRUE(End.InTime) << "the machine did not end within four minutes; the console showed:\n"
-                            << Shown << "\nQEMU said:\n"
-                            << Said;
-    EXPECT_TRUE(WIFEXITED(End.Status) && WEXITSTATUS(End.Status) == 1)
-        << "QEMU ended with status " << End.Status << "; it said:\n"
-        << Said;
-    EXPECT_NE(Shown.find("@@END"), std::string::npos)
-        << "the batch file did not run to its end; QEMU said:\n"
-        << Said << "\nthe console showed:\n"
-        << Shown;
+    std::string Ended;
+    if (End.Stalled) {
+        Ended = "its console showed nothing new for " + std::to_string(StallSeconds) + " s, in " +
+                runLastBegun(Setup, Shown);
+    } else if (!End.InTime) {
+        Ended = "the machine did not end within " + std::to_string(BootSeconds) + " s, in " +
+                runLastBegun(Setup, Shown);
+    } else if (!WIFEXITED(End.Status) || WEXITSTATUS(End.Status) != 1) {
+        Ended = "QEMU ended with status " + std::to_string(End.Status);
+    } else if (Shown.find("@@END") == std::string::npos) {
+        Ended = "the batch file did not run to its end, after " + runLastBegun(Setup, Shown);
+    }
     EXPECT_TRUE(run("mcopy -n -s -i " + Disk + " ::/R '" + Folder + "/'"));
+    std::ofstream(Folder + "/ended.txt", std::ios::binary) << imagesIdentity() << "\n" << Ended;
+    EXPECT_EQ(Ended, "") << "\nthe console's last lines:\n"
+                         << lastLines(Shown, 12) << "\nQEMU said:\n"
+                         << Said;
 }
 
 INSTANTIATE_TEST_SUITE_P(Boots, FreeDosBoot, ::testing::ValuesIn(boots()), RowName);
@@ -451,9 +517,29 @@ std::vector<BootRun> bootRuns() {
 
 class OnFreeDos : public ::testing::TestWithParam<BootRun> {};
 
+// Each run is checked once its boot has ended, also where that boot ended
+// early: then a run that had not finished fails, saying so.
 TEST_P(OnFreeDos, WritesExactlyTheBytesWithItsStatus) {
     const BootRun& Run = GetParam();
     const std::string Results = folderOf(Run.Boot) + "/R";
+    const std::optional<std::string> Record = fileBytes(folderOf(Run.Boot) + "/ended.txt");
+    ASSERT_TRUE(Record.has_value())
+        << "the boot " << Run.Boot << " has not run: Boots/FreeDosBoot.RunsEveryCase/" << Run.Boot;
+    const std::size_t Identity = Record->find('\n');
+    ASSERT_EQ(Record->substr(0, Identity), imagesIdentity())
+        << "the boot " << Run.Boot << " ran another build of the images: run it again";
+    const std::string Ended = Record->substr(Identity + 1);
+    if (!Ended.empty()) {
+        const std::string Shown = fileBytes(folderOf(Run.Boot) + "/console.log").value_or("");
+        const std::string Marker =
+            (Run.AtTheConsole ? "@@" : FileRunMarker) + std::to_string(Run.Index) + "\r\n";
+        const std::size_t Begun = Shown.find(Marker);
+        ASSERT_TRUE(Begun != std::string::npos &&
+                    Shown.find("@@", Begun + Marker.size()) != std::string::npos)
+            << "the boot " << Run.Boot << " ended before this run: " << Ended;
+    }
+    SCOPED_TRACE(Ended.empty() ? "its boot ran to its end"
+                               : "its boot ended after this run: " + Ended);
     if (!Run.AtTheConsole) {
         expectRun(Run.Case, Results, Run.Index);
         return;
