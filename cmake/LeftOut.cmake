@@ -4,8 +4,16 @@
 # that a run is never silently fewer.
 include_guard(GLOBAL)
 
+# kalendo_leave_out(What Why [TESTS Pattern...]): the Patterns, globs of the
+# names the group's tests would have had, are kept in left-out-tests.txt, so
+# that a check of the documents can tell a test left out from a test that is
+# not there.
 function(kalendo_leave_out What Why)
+    cmake_parse_arguments(PARSE_ARGV 2 Group "" "" "TESTS")
     set_property(GLOBAL APPEND PROPERTY KALENDO_LEFT_OUT "${What}: ${Why}")
+    foreach(Pattern IN LISTS Group_TESTS)
+        set_property(GLOBAL APPEND PROPERTY KALENDO_LEFT_OUT_TESTS "${Pattern}\t${What}: ${Why}")
+    endforeach()
 endfunction()
 
 function(kalendo_tell_left_out)
@@ -15,6 +23,9 @@ function(kalendo_tell_left_out)
         string(APPEND Listed "  - ${Group}\n")
     endforeach()
     file(WRITE ${CMAKE_BINARY_DIR}/left-out.txt "${Listed}")
+    get_property(LeftOutTests GLOBAL PROPERTY KALENDO_LEFT_OUT_TESTS)
+    list(JOIN LeftOutTests "\n" Patterns)
+    file(WRITE ${CMAKE_BINARY_DIR}/left-out-tests.txt "${Patterns}")
     if(LeftOut)
         message(NOTICE "Tests left out of this build, for want of what they need:\n${Listed}")
     endif()

@@ -257,11 +257,25 @@ def check_departures(kind, build, path):
                 wanted.append(name)
     listed = subprocess.run(["ctest", "--test-dir", build, "-N"], capture_output=True, text=True).stdout
     tests = [line.split(": ", 1)[1] for line in listed.split("\n") if re.match(r"\s*Test\s+#", line)]
-    missing = [name for name in wanted if not any(fnmatch.fnmatchcase(test, name) for test in tests)]
+    # The groups configure left out, by the patterns of their tests' names.
+    left_out = []
+    groups = os.path.join(build, "left-out-tests.txt")
+    if os.path.exists(groups):
+        left_out = [line.split("\t", 1) for line in open(groups, encoding="utf-8").read().split("\n")
+                    if "\t" in line]
+    skipped = []
+    for name in wanted:
+        group = next((why for pattern, why in left_out if fnmatch.fnmatchcase(name, pattern)), None)
+        if group is not None:
+            skipped.append(name)
+            print(f"{path}: skipped {name}, whose group this build left out ({group})")
+    kept = [name for name in wanted if name not in skipped]
+    missing = [name for name in kept if not any(fnmatch.fnmatchcase(test, name) for test in tests)]
     for name in missing:
         print(f"{path}: the departures name {name}, which no test of {build} is")
-    print(f"{path}: {len(wanted) - len(missing)} of the {len(wanted)} {kind} tests its departures name are tests")
-    return bool(wanted) and not missing
+    print(f"{path}: {len(kept) - len(missing)} of the {len(kept)} {kind} tests its departures name"
+          f" in the groups this build kept are tests; {len(skipped)} skipped")
+    return bool(kept) and not missing
 
 
 def check_source_map(path):

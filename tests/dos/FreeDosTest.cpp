@@ -54,8 +54,10 @@ constexpr std::size_t FirstConsoleRun =
 // Every run is announced at the console before it starts (the file runs as
 // "@@R" and their number, the console runs as "@@" and theirs), so a boot whose
 // console shows nothing new for this long has stopped (a run that waits for
-// ever, say) and is ended at once. Its longest silence otherwise is its start.
+// ever, say) and is ended at once; before its first line, a loaded machine may
+// take longer to start it.
 constexpr int StallSeconds = 10;
+constexpr int StartSeconds = 60;
 constexpr int BootSeconds = 240;
 const std::string FileRunMarker = "@@R";
 const std::string ResultsFolder = "C:\\R\\";
@@ -347,7 +349,8 @@ BootEnd bootAndWait(const Boot& Setup, const std::string& Folder, int Seconds) {
         if (Shown.size() != ShownBefore) {
             ShownBefore = Shown.size();
             Progress = Clock::now();
-        } else if (Clock::now() - Progress > std::chrono::seconds(StallSeconds)) {
+        } else if (Clock::now() - Progress >
+                   std::chrono::seconds(ShownBefore == 0 ? StartSeconds : StallSeconds)) {
             End.Stalled = true;
             kill(Child, SIGKILL);
         }
@@ -422,9 +425,8 @@ std::string runLastBegun(const Boot& Setup, const std::string& Shown) {
 // The last Count lines of Text.
 std::string lastLines(const std::string& Text, std::size_t Count) {
     std::size_t From = Text.size();
-    for (std::size_t Line = 0; Line <= Count && From > 0; ++Line) {
-        From = Text.rfind('\n', From - 1);
-        if (From == std::string::npos) {
+    for (std::size_t Line = 0; Line <= Count; ++Line) {
+        if (From == 0 || (From = Text.rfind('\n', From - 1)) == std::string::npos) {
             return Text;
         }
     }
@@ -449,7 +451,7 @@ TEST_P(FreeDosBoot, RunsEveryCase) {
     const std::string Floppy = "'" + Folder + "/a.img'";
     const std::string Disk = "'" + Folder + "/c.img'" + Partition;
     ASSERT_TRUE(run("rm -rf '" + Folder + "' && mkdir -p '" + Folder + "'"));
-    ASSERT_TRUE(run("xz -dc '" KALENDO_FREEDOS_FLOPPY "' > " + Floppy));
+    ASSERT_TRUE(run("cp '" KALENDO_FREEDOS_FLOPPY "' " + Floppy));
     ASSERT_TRUE(makeDisk(Folder + "/c.img"));
     std::ofstream(Folder + "/CONFIG.SYS", std::ios::binary) << configFor(Setup);
     std::ofstream(Folder + "/AUTOEXEC.BAT", std::ios::binary) << "@ECHO OFF\r\nC:\r\nRUN.BAT\r\n";
@@ -472,7 +474,8 @@ TEST_P(FreeDosBoot, RunsEveryCase) {
     // to its last line.
     std::string Ended;
     if (End.Stalled) {
-        Ended = "its console showed nothing new for " + std::to_string(StallSeconds) + " s, in " +
+        Ended = "its console showed nothing new for " +
+                std::to_string(Shown.empty() ? StartSeconds : StallSeconds) + " s, in " +
                 runLastBegun(Setup, Shown);
     } else if (!End.InTime) {
         Ended = "the machine did not end within " + std::to_string(BootSeconds) + " s, in " +
