@@ -200,7 +200,8 @@ TEST_F(KeyPrompt, AContinueWhileTheGuardIsReleasedLeavesTheTerminalAsBefore) {
         GTEST_SKIP() << "needs strace to send SIGCONT at each change of an action";
     }
     start({KALENDO_STRACE_PATH, "-qq", "-o", "/dev/null", "-e", "trace=rt_sigaction", "-e",
-           "inject=rt_sigaction:signal=SIGCONT", probePath(), "6"});
+           "inject=rt_sigaction:signal=SIGCONT", probePath(), "6"},
+          {"ASAN_OPTIONS=detect_leaks=0"});  // the leak checker cannot run traced
     readUntil("system");
     awaitKeyMode();
     expectKeyEndsTheRun('k');
