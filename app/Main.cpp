@@ -7,8 +7,7 @@
 
 int main(int ArgumentCount, char** Arguments) {
     kalendo::runGuarded([ArgumentCount, Arguments] {
-        kalendo::startProgram(ArgumentCount, Arguments);
-        kalendo::answerQuery(kalendo::commandTail());
+        kalendo::answerQuery(kalendo::startProgram(ArgumentCount, Arguments));
     });
     kalendo::endProgram();
 }

@@ -12,6 +12,9 @@ endif()
 
 function(kalendo_linked_library Out File Fallback)
     separate_arguments(Flags UNIX_COMMAND "${CMAKE_CXX_FLAGS}")
+    if(CMAKE_CXX_COMPILER_TARGET)
+        list(APPEND Flags "${CMAKE_CXX_COMPILE_OPTIONS_TARGET}${CMAKE_CXX_COMPILER_TARGET}")
+    endif()
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${Flags} -print-file-name=${File}
                     OUTPUT_VARIABLE Path OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     set(Origin "${Fallback}")

@@ -6,8 +6,8 @@
 # own link option. Needs Debian's g++-multilib for the 32-bit headers.
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR i386)
-# This build's program runs on MS-DOS.
-set(KALENDO_TARGET_MSDOS ON)
+# This build's program runs on MS-DOS: the platform folder platform/dos.
+set(KALENDO_PLATFORM dos)
 
 set(CMAKE_CXX_COMPILER g++)
 set(CMAKE_ASM_COMPILER gcc)

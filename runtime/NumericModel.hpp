@@ -4,7 +4,8 @@
 // On MS-DOS the compiler makes the floating-point operators calls into the
 // freestanding run-time's integer arithmetic (platform/dos/freestanding).
 
-#include <cfloat>
+#include "platform/CompilerWords.hpp"
+
 #include <cstdint>
 #include <limits>
 
@@ -16,13 +17,9 @@ static_assert(std::numeric_limits<WorkingValue>::is_iec559 && sizeof(WorkingValu
               "a working value is an IEEE 754 single");
 
 // Arithmetic results before they are stored. A 64-bit significand matches the
-// double rounding of the original unit exactly; where long double is narrower,
+// double rounding of the original unit exactly; where the compiler has none,
 // double is exact for every value this program computes.
-#if LDBL_MANT_DIG == 64
-using Intermediate = long double;
-#else
-using Intermediate = double;
-#endif
+using Intermediate = ExtendedFloat;
 
 // Truth values: -1 for true, 0 for false.
 constexpr WorkingValue TrueValue = -1.0F;

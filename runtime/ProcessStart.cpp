@@ -16,10 +16,6 @@ namespace {
 
 constexpr std::string_view FloatingPointEntry = "NO87=";
 
-// The process arguments, where the command tail is on most systems.
-int TailArgumentCount = 0;
-char** TailArguments = nullptr;
-
 // The NO87 entry once told the program to leave the coprocessor alone (README:
 // Departures); its value is still echoed, as the first line of the run,
 // because scripts have always seen it there. Its leading blanks are left out, and nothing is
@@ -42,17 +38,12 @@ void echoFloatingPointEntry() {
 // that no write can be interrupted and an error in the echo still prompts
 // (README: Departures). A
 // fault the system raises from here on is reported as every run-time error is.
-void startProgram(int ArgumentCount, char** Arguments) {
-    TailArgumentCount = ArgumentCount;
-    TailArguments = Arguments;
+CommandTail startProgram(int ArgumentCount, char** Arguments) {
     platform::takeOverInterrupts(reportRunTimeError);
     noteConsole(platform::isConsole(platform::StandardStream::Input),
                 platform::isConsole(platform::StandardStream::Output));
     echoFloatingPointEntry();
-}
-
-CommandTail commandTail() {
-    return platform::commandTail(TailArgumentCount, TailArguments);
+    return platform::commandTail(ArgumentCount, Arguments);
 }
 
 }  // namespace kalendo

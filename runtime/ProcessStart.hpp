@@ -7,12 +7,9 @@
 namespace kalendo {
 
 // Takes over what the run needs from the system, before the program's first
-// step, and notes where the command tail is: in the process arguments, or
-// wherever else the system keeps it. May raise the run-time error of a
-// refused write (the NO87 echo).
-void startProgram(int ArgumentCount, char** Arguments);
-
-// The bytes typed after the program's name, read when the program asks for them.
-CommandTail commandTail();
+// step, and gives back the command tail: the bytes typed after the program's
+// name, from the process arguments or wherever else the system keeps them.
+// May raise the run-time error of a refused write (the NO87 echo).
+CommandTail startProgram(int ArgumentCount, char** Arguments);
 
 }  // namespace kalendo

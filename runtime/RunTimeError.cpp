@@ -4,6 +4,7 @@
 
 #include "ProcessEnd.hpp"
 #include "base/RunTimeErrorReport.hpp"
+#include "platform/CompilerWords.hpp"
 #include "platform/Platform.hpp"
 
 #include <array>
@@ -25,8 +26,8 @@ void reportRunTimeError(RunTimeErrorCode Code, ErrorLocation Location) {
 // Kept out of line, so that its return address is its caller's: the place
 // execution would have gone on from. A divide error on MS-DOS names the
 // division itself instead, as the processor reports it (DosEntryPoints.cpp).
-[[gnu::noinline]] void raiseRunTimeError(RunTimeErrorCode Code) {
-    reportRunTimeError(Code, platform::codeLocation(__builtin_return_address(0)));
+KALENDO_KEPT_OUT_OF_LINE void raiseRunTimeError(RunTimeErrorCode Code) {
+    reportRunTimeError(Code, platform::codeLocation(KALENDO_RETURN_ADDRESS()));
 }
 
 }  // namespace kalendo

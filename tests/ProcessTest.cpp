@@ -13,7 +13,7 @@ class Program : public ::testing::TestWithParam<ProcessCase> {};
 
 TEST_P(Program, WritesExactlyItsBlockAndEndsWithStatusZero) {
     const ProcessCase& Case = GetParam();
-    if (Case.TwoEntriesOfOneName && runsThroughLauncher()) {
+    if (Case.TwoEntriesOfOneName && runsUnderWine()) {
         GTEST_SKIP() << "the Windows environment keeps one entry of a name";
     }
     const RunResult Result = runProgram(kalendoPath(), {Case.Arguments, Case.Environment});

@@ -14,7 +14,8 @@
         hosted or the dos build is a test of that build (ctest -N in BUILD).
     documents.py sources MAP
         Checks that MAP (tests/README.md) names every source of app/, base/,
-        runtime/ and platform/, and no source that is not there.
+        runtime/ and platform/ (the platforms' tests, packaging and web page
+        apart), and no source that is not there.
 
 What is what, in each kind of document:
   - Markdown: a line before the first heading that is one command in
@@ -278,12 +279,18 @@ def check_departures(kind, build, path):
     return bool(kept) and not missing
 
 
+SOURCE_SUFFIXES = (".cpp", ".hpp", ".h", ".S", ".ld")
+
+
 def check_source_map(path):
     named = set(re.findall(r"`((?:app|base|runtime|platform)/[^`*]+)`", open(path, encoding="utf-8").read()))
     present = set()
     for folder in ("app", "base", "runtime", "platform"):
-        for directory, _, names in os.walk(folder):
-            present.update(os.path.join(directory, name) for name in names if name != "CMakeLists.txt")
+        for directory, folders, names in os.walk(folder):
+            # A platform's own tests, packaging and web page are not sources the map covers.
+            folders[:] = [name for name in folders if name not in ("tests", "packaging", "site")]
+            present.update(os.path.join(directory, name) for name in names
+                           if os.path.splitext(name)[1] in SOURCE_SUFFIXES)
     unnamed = sorted(present - named)
     gone = sorted(name for name in named - present if not os.path.isdir(name))
     for name in unnamed:

@@ -37,8 +37,7 @@ kalendo::RunTimeErrorCode codeOf(const std::string& Word) {
 
 int main(int ArgumentCount, char** Arguments) {
     using namespace kalendo;
-    startProgram(ArgumentCount, Arguments);
-    TailReader Bytes(commandTail());
+    TailReader Bytes(startProgram(ArgumentCount, Arguments));
     const RunTimeErrorCode Code = codeOf(nextWord(Bytes));
     ConsoleChannel::open("cons:", 1, DefaultRecordLength,
                          static_cast<std::int16_t>(OpenMode::Output));

@@ -93,6 +93,13 @@ void placeOutput(OutputTarget Output, int OutputFile) {
     case OutputTarget::Closed:
         close(STDOUT_FILENO);
         break;
+    case OutputTarget::ReadOnly: {
+        // Open, but for reading only: every write is refused.
+        const int Null = open("/dev/null", O_RDONLY);
+        dup2(Null, STDOUT_FILENO);
+        close(Null);
+        break;
+    }
     case OutputTarget::BrokenPipe: {
         // The reading end is gone before the program writes a byte.
         int Ends[2];
@@ -130,18 +137,58 @@ std::optional<WineRun> wineRun() {
                    Text.substr(Second + 1)};
 }
 
+// KALENDO_UNDER_NODE names Node, its runner of WASI modules and the WASI
+// build's folder, joined by '|': the program under test and the probe are then
+// that build's modules, which the runner runs under Node's WASI.
+struct NodeRun {
+    std::string Node;
+    std::string Runner;
+    std::string Modules;
+};
+
+std::optional<NodeRun> nodeRun() {
+    const char* const Setting = std::getenv("KALENDO_UNDER_NODE");
+    if (Setting == nullptr) {
+        return std::nullopt;
+    }
+    const std::string Text(Setting);
+    const std::size_t First = Text.find('|');
+    const std::size_t Second = Text.find('|', First + 1);
+    if (First == std::string::npos || Second == std::string::npos) {
+        return std::nullopt;
+    }
+    return NodeRun{Text.substr(0, First), Text.substr(First + 1, Second - First - 1),
+                   Text.substr(Second + 1)};
+}
+
+// Bytes as hexadecimal digits, which a command line carries unchanged.
+std::string hexOf(const std::string& Bytes) {
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string Hex;
+    for (const char Byte : Bytes) {
+        const auto Code = static_cast<unsigned char>(Byte);
+        Hex += Digits[Code >> 4U];
+        Hex += Digits[Code & 0xFU];
+    }
+    return Hex;
+}
+
 }  // namespace
 
 std::string kalendoPath() {
-    const auto Wine = wineRun();
-    return Wine ? Wine->WindowsBuild + "/kalendo.exe" : KALENDO_PATH;
+    if (const auto Wine = wineRun()) {
+        return Wine->WindowsBuild + "/kalendo.exe";
+    }
+    const auto Node = nodeRun();
+    return Node ? Node->Modules + "/kalendo.wasm" : KALENDO_PATH;
 }
 
 std::string probePath() {
-    return KALENDO_PROBE_PATH;
+    const auto Node = nodeRun();
+    return Node ? Node->Modules + "/kalendo_error_probe.wasm" : KALENDO_PROBE_PATH;
 }
 
-bool runsThroughLauncher() {
+bool runsUnderWine() {
     return wineRun().has_value();
 }
 
@@ -162,17 +209,29 @@ RunResult runProgram(const std::string& Path, const RunRequest& Request) {
     const int OutputFile = collectingFile();
     const int ErrorFile = collectingFile();
     const auto Wine = Path == kalendoPath() ? wineRun() : std::nullopt;
-    std::vector<std::string> Launcher;
+    const auto Node = Path == kalendoPath() || Path == probePath() ? nodeRun() : std::nullopt;
+    std::vector<std::string> Words;
     std::vector<std::string> Environment = Request.Environment;
     if (Wine) {
-        Launcher = wineCommandFor("launch.exe");
-        Launcher.emplace_back("quoted");
+        Words = wineCommandFor("launch.exe");
+        Words.emplace_back("quoted");
         const std::vector<std::string> Needed = wineEnvironment();
         Environment.insert(Environment.end(), Needed.begin(), Needed.end());
     }
-    std::vector<std::string> Words = Launcher;
-    Words.push_back(Path);
-    Words.insert(Words.end(), Request.Arguments.begin(), Request.Arguments.end());
+    if (Node) {
+        // The runner's words: the module, then each entry and argument in hexadecimal.
+        Words = {Node->Node, "--no-warnings", Node->Runner, Path};
+        for (const std::string& Entry : Request.Environment) {
+            Words.push_back("e:" + hexOf(Entry));
+        }
+        for (const std::string& Argument : Request.Arguments) {
+            Words.push_back("a:" + hexOf(Argument));
+        }
+        Environment.clear();
+    } else {
+        Words.push_back(Path);
+        Words.insert(Words.end(), Request.Arguments.begin(), Request.Arguments.end());
+    }
 
     const pid_t Child = fork();
     if (Child == 0) {

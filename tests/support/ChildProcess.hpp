@@ -10,7 +10,7 @@
 namespace kalendo::testing {
 
 enum class InputSource { Null, Closed, EmptyPipe };
-enum class OutputTarget { File, Full, Closed, BrokenPipe };
+enum class OutputTarget { File, Full, Closed, BrokenPipe, ReadOnly };
 
 struct RunRequest {
     std::vector<std::string> Arguments;    // after the program's name
@@ -32,21 +32,23 @@ struct RunResult {
     int Signal = 0;       // the signal that ended it, or 0
 };
 
-// The program under test: the one built beside the tests, or the Windows build
-// named by KALENDO_UNDER_WINE.
+// The program under test: the one built beside the tests, the Windows build
+// named by KALENDO_UNDER_WINE, or the WASI build named by KALENDO_UNDER_NODE.
 std::string kalendoPath();
 std::string probePath();
 
 // True when the program under test is the Windows build, run under Wine.
-bool runsThroughLauncher();
+bool runsUnderWine();
 
 // Under Wine: the command words that start the Windows build's file Name
 // (wine, then its path), and the environment Wine needs.
 std::vector<std::string> wineCommandFor(const std::string& Name);
 std::vector<std::string> wineEnvironment();
 
-// Runs the executable at Path as Request says; the program under test goes
-// through the launcher when one is set.
+// Runs the executable at Path as Request says; the program under test and the
+// probe go through the launcher when one is set: under Wine, Wine's launch.exe;
+// under Node, Node's WASI, with their arguments and environment handed over
+// byte for byte.
 RunResult runProgram(const std::string& Path, const RunRequest& Request);
 
 // In a child about to start a program: every signal at its default action and

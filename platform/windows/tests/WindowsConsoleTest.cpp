@@ -112,7 +112,7 @@ ConsoleRun promptAndPress(const std::string& Keys, bool InputRedirected) {
 }
 
 TEST(WindowsConsole, OneKeyEndsThePrompt) {
-    if (!runsThroughLauncher()) {
+    if (!runsUnderWine()) {
         GTEST_SKIP() << "runs against the Windows build under Wine";
     }
     const ConsoleRun Run = promptAndPress("k", false);
@@ -125,7 +125,7 @@ TEST(WindowsConsole, OneKeyEndsThePrompt) {
 }
 
 TEST(WindowsConsole, WithInputRedirectedHasNoPrompt) {
-    if (!runsThroughLauncher()) {
+    if (!runsUnderWine()) {
         GTEST_SKIP() << "runs against the Windows build under Wine";
     }
     const ConsoleRun Run = promptAndPress("k", true);
@@ -159,7 +159,7 @@ class WindowsConsoleRecords : public ::testing::TestWithParam<InjectRow> {};
 // Console input records written while the prompt waits: only a key that is
 // pressed down, and is not a modifier or lock key alone, ends the wait.
 TEST_P(WindowsConsoleRecords, EndTheWaitOnlyByAKeyPress) {
-    if (!runsThroughLauncher()) {
+    if (!runsUnderWine()) {
         GTEST_SKIP() << "runs against the Windows build under Wine";
     }
     const InjectRow& Row = GetParam();
@@ -200,7 +200,7 @@ class WindowsCommandPrompt : public ::testing::TestWithParam<PromptLineRow> {};
 // the next command, and the quotes, which the program takes apart as Windows
 // programs do, so that it answers as on Linux.
 TEST_P(WindowsCommandPrompt, AnswersAsOnLinux) {
-    if (!runsThroughLauncher()) {
+    if (!runsUnderWine()) {
         GTEST_SKIP() << "runs against the Windows build under Wine";
     }
     const PromptLineRow& Row = GetParam();
@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the POSIX build gives for a stream that takes nothing, instead of spinning;
 // the report is the last thing the pipe took.
 TEST(WindowsPipe, ThatTakesNothingEndsTheRun) {
-    if (!runsThroughLauncher()) {
+    if (!runsUnderWine()) {
         GTEST_SKIP() << "runs against the Windows build under Wine";
     }
     const std::vector<std::string> Wine = wineCommandFor("nowaitpipe.exe");

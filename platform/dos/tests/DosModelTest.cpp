@@ -7,8 +7,8 @@
 // that change the upper register halves, and processors before the 80386. Every
 // run also meets the machine's own rules (DosMachine.hpp).
 
-#include "tests/dos/BatchCases.hpp"
-#include "tests/dos/DosMachine.hpp"
+#include "platform/dos/tests/BatchCases.hpp"
+#include "platform/dos/tests/DosMachine.hpp"
 #include "tests/support/ChildProcess.hpp"
 #include "tests/support/NamedRows.hpp"
 #include "tests/support/ProcessCases.hpp"

@@ -5,7 +5,7 @@
 // back with IF ERRORLEVEL; the session runs first, as a test of its own, and
 // leaves those files in the session folder for the tests of the rows.
 
-#include "tests/dos/BatchCases.hpp"
+#include "platform/dos/tests/BatchCases.hpp"
 #include "tests/support/ChildProcess.hpp"
 #include "tests/support/ProcessCases.hpp"
 

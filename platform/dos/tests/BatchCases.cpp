@@ -217,7 +217,7 @@ void expectRun(const DosCase& Case, const std::string& Folder, std::size_t Index
     } else {
         EXPECT_EQ(Output, Case.Row ? expectedBytes(*Case.Row) : Case.Expected)
             << "expected: "
-            << (Case.Row ? expectationSource(*Case.Row) : "the row's bytes (tests/dos/)");
+            << (Case.Row ? expectationSource(*Case.Row) : "the row's bytes (platform/dos/tests/)");
     }
     EXPECT_EQ(!Nonzero ? 0 : (Highest ? 255 : -1), Case.ExitStatus) << "-1: neither 0 nor 255";
 }

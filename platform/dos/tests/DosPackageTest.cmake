@@ -8,7 +8,7 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -E tar xf "${PACKAGE}" WORKING_DIRECT
                 RESULT_VARIABLE Status)
 file(GLOB_RECURSE Files RELATIVE "${STAGE}" "${STAGE}/*")
 list(SORT Files)
-include(${CMAKE_CURRENT_LIST_DIR}/../DocumentedFiles.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../../tests/DocumentedFiles.cmake)
 kalendo_documented_files("${README}" freedos Wanted)
 if(NOT Status EQUAL 0 OR NOT Files STREQUAL Wanted)
     message(FATAL_ERROR "the package holds: ${Files}; the README lists ${Wanted}")
@@ -54,7 +54,7 @@ endif()
 # The source archive holds the tree, with this very package's description in it.
 execute_process(COMMAND "${CMAKE_COMMAND}" -E tar tf "${STAGE}/SOURCE/KALENDO/SOURCES.ZIP"
                 OUTPUT_VARIABLE Sources RESULT_VARIABLE Status)
-string(FIND "${Sources}" "/packaging/dos/KALENDO.LSM.in" At)
+string(FIND "${Sources}" "/platform/dos/packaging/KALENDO.LSM.in" At)
 if(NOT Status EQUAL 0 OR At LESS 0)
     message(FATAL_ERROR "the source archive does not hold the source")
 endif()

@@ -5,6 +5,7 @@
 # exception: Start.S sets its two arguments in registers.
 file(GLOB_RECURSE Assembly "${SOURCE_DIR}/platform/dos/*.S")
 file(GLOB_RECURSE Headers "${SOURCE_DIR}/platform/dos/*.hpp")
+list(FILTER Headers EXCLUDE REGEX "/platform/dos/tests/")
 set(Declarations "")
 foreach(Header IN LISTS Headers)
     file(READ "${Header}" Text)

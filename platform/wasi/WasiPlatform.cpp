@@ -1,0 +1,86 @@
+// The operating system beneath the run-time services, on WASI (WebAssembly's
+// system interface, preview 1): the arguments and the environment the runtime
+// hands over, its standard streams, and the end of the process. A WASI runtime
+// has no signals, no terminal settings and no code address a program can read.
+
+#include "platform/Platform.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+extern "C" {
+extern char** environ;  // NOLINT(readability-identifier-naming,readability-redundant-declaration)
+}
+
+namespace kalendo::platform {
+namespace {
+
+WriteOutcome outcomeOf(int Error) {
+    return WriteOutcome::refused(
+        Error == ENOSPC || Error == EDQUOT || Error == EFBIG ? DiskFullError : DeviceFailureError);
+}
+
+}  // namespace
+
+// The arguments after the program's name, one blank apart, as on POSIX.
+CommandTail commandTail(int ArgumentCount, char** Arguments) {
+    if (ArgumentCount < 2) {
+        return {};
+    }
+    return {{Arguments + 1, static_cast<std::size_t>(ArgumentCount - 1)}};
+}
+
+std::optional<std::string_view> environmentValue(std::string_view Prefix) {
+    for (char** Entry = environ; Entry != nullptr && *Entry != nullptr; ++Entry) {
+        if (std::strncmp(*Entry, Prefix.data(), Prefix.size()) == 0) {
+            return std::string_view(*Entry + Prefix.size());
+        }
+    }
+    return std::nullopt;
+}
+
+// Nothing to take over: a WASI runtime delivers no interrupt keys, signals or
+// traps to the program (README: Departures).
+void takeOverInterrupts(FaultReport /*Report*/) {}
+
+// A terminal as the runtime describes it: a character device that cannot seek.
+bool isConsole(StandardStream Stream) {
+    return isatty(static_cast<int>(Stream)) == 1;
+}
+
+// Every byte, continuing after a short write; a WASI runtime sends no signal
+// that could interrupt one.
+WriteOutcome writeBytes(StandardStream Stream, std::string_view Bytes) {
+    for (ssize_t Sent = 0; !Bytes.empty(); Bytes.remove_prefix(static_cast<std::size_t>(Sent))) {
+        Sent = write(static_cast<int>(Stream), Bytes.data(), Bytes.size());
+        if (Sent <= 0) {
+            // a stream that takes nothing would be retried forever
+            return outcomeOf(Sent == 0 ? 0 : errno);
+        }
+    }
+    return Written;
+}
+
+// A runtime hands a terminal's keys over a line at a time, and has no way to
+// set them otherwise: the wait takes that line, up to its end, so that none of
+// it is left for the next reader (README: Departures).
+void waitForKey() {
+    char Key = 0;
+    while (read(STDIN_FILENO, &Key, 1) == 1 && Key != '\n') {
+    }
+}
+
+// Nothing of the program's is left to flush: it keeps no buffer.
+void exitProcess(int Status) {
+    std::_Exit(Status);
+}
+
+// WebAssembly keeps no code address that a program can read: every report
+// names 0000:0000 (README: Departures).
+ErrorLocation codeLocation(const void* /*CodeAddress*/) {
+    return {0, 0};
+}
+
+}  // namespace kalendo::platform
