@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The figures of the builds at hand: KALENDO.COM's size and its instructions
-# for each block on the DOS machine model (the dos build), and the Linux
+# for each block on the DOS machine model (the dos build); the Linux
 # program's instructions for each block against the floor, bench/floor.c
-# (the default build, counted by callgrind in a small environment). Each is
-# left out, with the command that makes it, where its build is missing.
+# (the default build, counted by callgrind in a small environment); and the
+# web page's module and site sizes with its times to an answer in headless
+# Chromium (the wasi build). Each is left out, with the command that makes
+# it, where its build is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/needs.sh
@@ -29,4 +31,12 @@ if [ -x build/default/kalendo ] && [ -x build/default/tests/kalendo_floor ]; the
     done
 else
     echo "Linux: cmake --workflow --preset default first"
+fi
+if [ -f build/wasi/web/kalendo.wasm ]; then
+    needs chromium:chromium chromedriver:chromium-driver python3:python3
+    python3 -c 'import selenium' 2>/dev/null ||
+        { echo "$(basename "$0") needs what these packages hold: apt-get install python3-selenium" >&2; exit 1; }
+    python3 platform/wasi/tests/page-bench.py build/wasi/web
+else
+    echo "the page: cmake --workflow --preset wasi first"
 fi

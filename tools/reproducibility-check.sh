@@ -4,13 +4,14 @@
 # (which has no git history), and compares their SHA-256 sums: the Linux
 # program and cpack's Debian package and source archive, the Debian source
 # package and its binary packages, KALENDO.COM and its FreeDOS package,
-# kalendo.exe and the Windows zip. Any difference fails. SOURCE_DATE_EPOCH is
+# kalendo.exe and the Windows zip, kalendo.wasm and the web page's zip. Any
+# difference fails. SOURCE_DATE_EPOCH is
 # left to each build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/needs.sh
 needs git:git cpack:cmake dpkg-buildpackage:dpkg-dev dh:debhelper x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix \
-      python3:python3 sha256sum:coreutils
+      python3:python3 sha256sum:coreutils clang++:clang wasm-ld:lld llvm-ar:llvm
 [ -d .git ] || { echo "tools/reproducibility-check.sh runs in a clone: it builds once from a clone of it" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -27,6 +28,8 @@ artefacts=(
     build/dos/KALENDO.ZIP
     build/windows/kalendo.exe
     build/windows/kalendo-1.1-win64.zip
+    build/wasi/kalendo.wasm
+    build/wasi/kalendo-1.1-web.zip
 )
 
 build() {
@@ -37,7 +40,9 @@ build() {
     quietly cmake --preset windows -DBUILD_TESTING=OFF
     quietly cmake --build --preset windows --target kalendo_windows_zip
     quietly cmake --preset dos
-    quietly cmake --build --preset dos --target kalendo_dos_package
+    quietly cmake --build --preset dos --target kalendo_dos_image
+    quietly cmake --preset wasi -DBUILD_TESTING=OFF
+    quietly cmake --build --preset wasi --target kalendo_wasi_module
     DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck quietly tools/debian-package.sh
 }
 

@@ -2,17 +2,19 @@
 # clang-tidy and cppcheck over the program's own code, with the repository's
 # configurations, and the format check; any finding fails. clang-tidy reads the
 # compile commands of the builds: the hosted one (argument 1, with the Windows
-# build it makes in its windows/ folder) and the MS-DOS image's (argument 2),
-# all three needed, and checks every file of app/, base/, runtime/ and
-# platform/ that the build compiles.
+# build it makes in its windows/ folder), the MS-DOS image's (argument 2) and
+# the WASI module's (argument 3), all four needed, and checks every file of
+# app/, base/, runtime/ and platform/ that the build compiles, the platforms'
+# tests apart.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/default}
 dos=${2:-build/dos/image}
+wasi=${3:-build/wasi/module}
 . tools/needs.sh
 needs clang-tidy:clang-tidy cppcheck:cppcheck clang-format:clang-format python3:python3 \
       x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix
-# All three layers are checked, or none: a missing build is named, with the
+# Every layer is checked, or none: a missing build is named, with the
 # commands that make it.
 missing=()
 [ -f "$build/compile_commands.json" ] ||
@@ -21,6 +23,8 @@ missing=()
     missing+=("$build/windows (the Windows build the hosted one makes where MinGW-w64 is installed): see the README's Windows section")
 [ -f "$dos/compile_commands.json" ] ||
     missing+=("$dos (the MS-DOS image's build): cmake --preset dos && cmake --build --preset dos")
+[ -f "$wasi/compile_commands.json" ] ||
+    missing+=("$wasi (the WASI module's build): cmake --preset wasi && cmake --build --preset wasi")
 if ((${#missing[@]})); then
     printf 'static analysis needs these builds:\n' >&2
     printf '  %s\n' "${missing[@]}" >&2
@@ -35,8 +39,9 @@ sources() {
 root = os.getcwd() + "/"
 for entry in json.load(open(sys.argv[1] + "/compile_commands.json")):
     name = os.path.normpath(os.path.join(entry["directory"], entry["file"]))
-    if name.startswith(root) and name[len(root):].split("/")[0] in ("app", "base", "runtime", "platform") \
-            and name.endswith(".cpp"):
+    relative = name[len(root):]
+    if name.startswith(root) and relative.split("/")[0] in ("app", "base", "runtime", "platform") \
+            and name.endswith(".cpp") and "/tests/" not in relative:
         print(name[len(root):])' "$1" | sort -u
 }
 
@@ -65,7 +70,11 @@ sources "$build" | tidy -p "$build"
     rm -rf "$commands"
 }
 
+# The WASI layer as the module's build compiles it, for wasm32-wasi.
+sources "$wasi" | tidy -p "$wasi"
+
 cppcheck --enable=warning,style,performance,portability --std=c++20 --error-exitcode=1 \
-    --inline-suppr --quiet app base runtime platform
+    --inline-suppr --quiet -i platform/dos/tests -i platform/windows/tests -i platform/wasi/tests \
+    app base runtime platform
 tools/format-check.sh
 echo "static analysis: clean"

@@ -17,18 +17,17 @@ import functools
 import http.server
 import json
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import threading
 import urllib.parse
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from page_browser import browser  # noqa: E402
 
 
 def process_rows(program):
@@ -53,20 +52,6 @@ class Site(http.server.SimpleHTTPRequestHandler):
 
     def log_message(self, *arguments):
         Site.requested.append(self.path)
-
-
-def browser():
-    options = webdriver.ChromeOptions()
-    options.binary_location = shutil.which(os.environ.get("KALENDO_CHROMIUM", "chromium"))
-    for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 "--user-data-dir=" + tempfile.mkdtemp(prefix="kalendo-chromium-")):
-        options.add_argument(flag)
-    if hasattr(os, "geteuid") and os.geteuid() == 0:
-        options.add_argument("--no-sandbox")  # Chromium will not start as root without it
-    options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
-    driver = shutil.which(os.environ.get("KALENDO_CHROMEDRIVER", "chromedriver"))
-    return webdriver.Chrome(service=Service(driver), options=options)
 
 
 def shown(driver, answers):
