@@ -34,8 +34,17 @@ else()
     endif()
     execute_process(COMMAND "${DPKG_DEB}" --fsys-tarfile ${Packages} COMMAND tar -xOf - ./usr/share/doc/kalendo-static/copyright
                     OUTPUT_VARIABLE Copyright)
-    if(NOT Copyright MATCHES "\nComment: [^\n]*\n( [^\n]*\n)* Built-Using: [^\n]*glibc")
-        message(FATAL_ERROR "the copyright file does not carry the notice:\n${Copyright}")
+    # The program's own stanza, with the licences of what it holds, each given.
+    foreach(Stanza "\nFiles: usr/bin/kalendo\n([^\n]+\n)*License: Expat and LGPL-2.1\\+ and GPL-3\\+ with GCC-exception\n"
+                   "\n\nLicense: LGPL-2.1\\+\n" "\n\nLicense: GPL-3\\+ with GCC-exception\n" "\n\nLicense: Expat\n")
+        if(NOT Copyright MATCHES "${Stanza}")
+            message(FATAL_ERROR "the copyright file lacks the stanza ${Stanza}:\n${Copyright}")
+        endif()
+    endforeach()
+    # A statically linked package names the sources it holds parts of.
+    execute_process(COMMAND "${DPKG_DEB}" --field ${Packages} Built-Using OUTPUT_VARIABLE BuiltUsing)
+    if(NOT BuiltUsing MATCHES "^glibc \\(= [^)]+\\), gcc-[0-9]+ \\(= [^)]+\\)\n$")
+        message(FATAL_ERROR "the package's Built-Using field is \"${BuiltUsing}\"")
     endif()
 endif()
 if(NOT Files STREQUAL Wanted)

@@ -1,5 +1,7 @@
 // Checks the number-to-text conversion on every one of the 2^32 bit patterns
-// against the independent reference computation, on every core.
+// against the independent reference computation, on every core it may run on
+// (its affinity mask), saying every half minute how far it has come and at
+// what rate, and at the end how long it took.
 //
 //   build/default/tests/verify-number-text [first-pattern last-pattern]
 
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -24,13 +27,24 @@ std::string productionText(std::uint32_t Bits) {
     return {Buffer.data(), kalendo::bitsToText(Bits, Buffer)};
 }
 
+// The cores this process may run on, which taskset or a container may make
+// fewer than the machine has.
+unsigned usableCores() {
+    cpu_set_t Usable;
+    CPU_ZERO(&Usable);
+    if (sched_getaffinity(0, sizeof Usable, &Usable) == 0 && CPU_COUNT(&Usable) > 0) {
+        return static_cast<unsigned>(CPU_COUNT(&Usable));
+    }
+    return std::max(1U, std::thread::hardware_concurrency());
+}
+
 }  // namespace
 
 int main(int ArgumentCount, char** Arguments) {
     const std::uint64_t First = ArgumentCount > 2 ? std::strtoull(Arguments[1], nullptr, 0) : 0;
     const std::uint64_t Last =
         ArgumentCount > 2 ? std::strtoull(Arguments[2], nullptr, 0) : 0xFFFFFFFFU;
-    const unsigned Workers = std::max(1U, std::thread::hardware_concurrency());
+    const unsigned Workers = usableCores();
     std::atomic<std::uint64_t> NextBlock{First};
     std::atomic<std::uint64_t> Checked{0};
     std::atomic<std::uint64_t> Mismatches{0};
@@ -66,13 +80,38 @@ int main(int ArgumentCount, char** Arguments) {
             }
         });
     }
+    // How far the run has come, every half minute until the last block is checked.
+    const std::uint64_t Total = Last - First + 1;
+    const auto secondsSince = [](std::chrono::steady_clock::time_point Then) {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - Then).count();
+    };
+    std::printf("checking %llu patterns on %u threads\n", static_cast<unsigned long long>(Total),
+                Workers);
+    std::fflush(stdout);
+    auto Told = std::chrono::steady_clock::now();
+    while (Checked < Total) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (secondsSince(Told) >= 30 && Checked < Total) {
+            Told = std::chrono::steady_clock::now();
+            const double Done = static_cast<double>(Checked.load());
+            const double Rate = Done / secondsSince(Start);
+            const std::lock_guard<std::mutex> Lock(Reporting);
+            std::printf("%5.1f%% checked, %llu mismatches, %.1f million patterns a second, "
+                        "about %.0f minutes left\n",
+                        100.0 * Done / static_cast<double>(Total),
+                        static_cast<unsigned long long>(Mismatches.load()), Rate / 1e6,
+                        (static_cast<double>(Total) - Done) / Rate / 60.0);
+            std::fflush(stdout);
+        }
+    }
     for (std::thread& Thread : Threads) {
         Thread.join();
     }
-    const double Seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-    std::printf("patterns checked: %llu\nmismatches: %llu\nthreads: %u\nseconds: %.1f\n",
+    const double Seconds = secondsSince(Start);
+    std::printf("patterns checked: %llu\nmismatches: %llu\nthreads: %u\nseconds: %.1f\n"
+                "rate: %.1f million patterns a second\n",
                 static_cast<unsigned long long>(Checked.load()),
-                static_cast<unsigned long long>(Mismatches.load()), Workers, Seconds);
+                static_cast<unsigned long long>(Mismatches.load()), Workers, Seconds,
+                static_cast<double>(Checked.load()) / Seconds / 1e6);
     return Mismatches == 0 ? 0 : 1;
 }

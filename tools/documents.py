@@ -9,9 +9,13 @@
         section in the order a reader meets them, as one script.
     documents.py separators --kalendo PROGRAM FILE...
         Checks that the separator set each file lists is the one PROGRAM accepts.
-    documents.py departures (hosted|dos) BUILD FILE
+    documents.py batches --wine WINE --prefix PREFIX --kalendo PROGRAM FILE...
+        Runs every batch file of the files under Wine's cmd, with PROGRAM
+        (kalendo.exe) beside it, and compares what it writes byte for byte.
+    documents.py departures (hosted|dos|wasi) BUILD FILE
         Checks that every test FILE's table of departures names for the
-        hosted or the dos build is a test of that build (ctest -N in BUILD).
+        hosted, the dos or the wasi build is a test of that build (ctest -N
+        in BUILD), but for the groups BUILD left out, which it names.
     documents.py sources MAP
         Checks that MAP (tests/README.md) names every source of app/, base/,
         runtime/ and platform/ (the platforms' tests, packaging and web page
@@ -24,18 +28,23 @@ What is what, in each kind of document:
     commands a reader runs, in order; one whose comment begins "by hand:" is
     left to the reader, with the reason after it. A block marked `text KIND-files`
     is the file list of an artefact, which that artefact's test holds it to
-    (tests/DocumentedFiles.cmake). Other blocks are shown only.
+    (tests/DocumentedFiles.cmake). A block marked `bat NAME.BAT` is a batch
+    file, and the block after it, marked `text NAME.BAT writes`, what it
+    writes at the Windows Command Prompt. Other blocks are shown only.
   - The manual page: an .EX block that begins with "$ " is a session.
   - A plain text (the packages' guides): an indented line with a prompt
-    ("C:\\>KALENDO 05/02/1990", "C:\\kalendo>kalendo 05/02/1990") begins a
-    session, the indented lines after it are what it writes.
+    ("C:\\>KALENDO 05/02/1990", "C:\\kalendo>kalendo 05/02/1990",
+    "$ kalendo 05/02/1990") begins a session, the indented lines after it are
+    what it writes.
 In a session every line the program writes ends with CR LF; the one line that
-a trailing "echo" writes ends with LF, as the shell's echo ends it.
+a trailing "echo" writes ends with LF, as the shell's echo ends it, and every
+line of a command that strips the CRs (tr -d '\\r') ends with LF.
 """
 
 import fnmatch
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -94,7 +103,8 @@ def split_session(lines):
     return pairs
 
 
-PROMPT = re.compile(r"^    [A-Za-z]:\\[^>]*>\s*(?:\.\\)?(?:kalendo|KALENDO)(?:\.exe|\.EXE|\.COM)?(.*)$")
+PROMPT = re.compile(
+    r"^    (?:[A-Za-z]:\\[^>]*>|\$ )\s*(?:\.\\)?(?:kalendo|KALENDO)(?:\.exe|\.EXE|\.COM)?(.*)$")
 
 
 def text_sessions(text):
@@ -123,10 +133,15 @@ def sessions_of(path):
     return text_sessions(text)
 
 
+STRIPS_CR = re.compile(r"tr -d '\\r'")
+
+
 def expected_bytes(command, lines):
-    # The shell's echo, last on the line, writes its line with LF alone.
+    # The shell's echo, last on the line, writes its line with LF alone, and so
+    # does every line once the CRs are stripped.
     echoed = re.search(r"(^|[;&|]\s*)echo\b[^;&|]*$", command) is not None
-    body = [line + CRLF for line in lines]
+    end = "\n" if STRIPS_CR.search(command) else CRLF
+    body = [line + end for line in lines]
     if echoed and body:
         body[-1] = lines[-1] + "\n"
     return "".join(body)
@@ -149,6 +164,43 @@ def run_sessions(program, paths):
     if total == 0:
         sys.exit("no session in " + " ".join(paths))
     print(f"{total - failed} of {total} sessions as the documents show them")
+    return failed == 0
+
+
+def batch_files(path):
+    """(name, batch file lines, the lines it writes) of a Markdown file."""
+    blocks = markdown_blocks(open(path, encoding="utf-8").read())
+    pairs = []
+    for (_, info, lines), (_, after, written) in zip(blocks, blocks[1:]):
+        words = info.split()
+        if len(words) == 2 and words[0] == "bat":
+            if after.split() != ["text", words[1], "writes"]:
+                sys.exit(f"{path}: the batch file {words[1]} has no block of what it writes after it")
+            pairs.append((words[1], lines, written))
+    return pairs
+
+
+def run_batches(wine, prefix, program, paths):
+    folder = tempfile.mkdtemp()
+    shutil.copy(program, os.path.join(folder, "kalendo.exe"))
+    environment = {"PATH": "/usr/bin:/bin", "WINEPREFIX": prefix, "WINEDEBUG": "-all",
+                   "LANG": "C.UTF-8", "HOME": folder}
+    failed = total = 0
+    for path in paths:
+        for name, lines, written in batch_files(path):
+            total += 1
+            with open(os.path.join(folder, name), "wb") as batch:
+                batch.write("".join(line + CRLF for line in lines).encode())
+            done = subprocess.run([wine, "cmd", "/c", name], cwd=folder, capture_output=True,
+                                  env=environment)
+            wanted = "".join(line + CRLF for line in written).encode()
+            if done.stdout != wanted or done.returncode != 0:
+                failed += 1
+                print(f"{path}: {name}\n  wrote  {done.stdout!r}\n  wants  {wanted!r}\n"
+                      f"  status {done.returncode}, standard error {done.stderr!r}")
+    if total == 0:
+        sys.exit("no batch file in " + " ".join(paths))
+    print(f"{total - failed} of {total} batch files write what the documents show")
     return failed == 0
 
 
@@ -253,8 +305,9 @@ def check_departures(kind, build, path):
             name, on_model = match.group(1), bool(match.group(2))
             if name.endswith(".cpp"):
                 continue
-            on_dos = on_model or name.startswith("Runs/OnFreeDos")
-            if on_dos == (kind == "dos"):
+            group = "dos" if on_model or name.startswith("Runs/OnFreeDos") else \
+                "wasi" if name.startswith("wasi.") else "hosted"
+            if group == kind:
                 wanted.append(name)
     listed = subprocess.run(["ctest", "--test-dir", build, "-N"], capture_output=True, text=True).stdout
     tests = [line.split(": ", 1)[1] for line in listed.split("\n") if re.match(r"\s*Test\s+#", line)]
@@ -309,6 +362,8 @@ def main(arguments):
         return True
     if len(arguments) >= 3 and arguments[0] == "separators" and arguments[1] == "--kalendo":
         return check_separators(arguments[2], arguments[3:])
+    if len(arguments) >= 8 and arguments[0] == "batches" and arguments[1:6:2] == ["--wine", "--prefix", "--kalendo"]:
+        return run_batches(arguments[2], arguments[4], arguments[6], arguments[7:])
     if len(arguments) == 4 and arguments[0] == "departures":
         return check_departures(arguments[1], arguments[2], arguments[3])
     if len(arguments) == 2 and arguments[0] == "sources":
