@@ -53,7 +53,11 @@ while read -r name i s m t; do
 done <"$scratch/table"
 
 if [ -x build/bench/bench/kalendo_benchmarks ]; then
-    build/bench/bench/kalendo_benchmarks
+    # Debian builds its libbenchmark without NDEBUG, which the library says in
+    # its own words ("Library was built as DEBUG"): its own bookkeeping is the
+    # slower for it; the code measured is this project's release build.
+    note="(Debian's libbenchmark is built without NDEBUG: its own bookkeeping is slower; the code measured is the release build.)"
+    build/bench/bench/kalendo_benchmarks 2>&1 | sed "/Library was built as DEBUG/a $note"
 else
     echo "for the conversion figures: cmake --preset bench && cmake --build --preset bench, then run again"
 fi

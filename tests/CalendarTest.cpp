@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace kalendo::testing {
 namespace {
@@ -72,6 +73,42 @@ TEST(Calendar, EveryDateIsAnsweredAndTheWeekdaysRunOn) {
     }
     EXPECT_EQ(Failures, 0);
     EXPECT_EQ(Dates, 10000 * 365 + 2500);  // 0, 4, …, 9996 are leap years
+}
+
+// The DOS program counted the leap days before a year truncated, 0 for the
+// year 0 where the floored count is -1, and took the remainder with the sign
+// of its dividend: a day count one greater throughout the year 0. Only the 54
+// days whose count was a multiple of 7, or 0 and above, got a weekday (its
+// 1 January 0 a Saturday, its 31 December 0 a Sunday, as its 1 January 1);
+// KALENDO moves all 366 days back by one and names each.
+TEST(Calendar, TheYear0AsTheDosProgramCountedIt) {
+    int Named = 0;
+    std::vector<int> DosWeekdays;
+    for (int Month = 1; Month <= 12; ++Month) {
+        for (int Day = 1; Day <= daysIn(Month, 0); ++Day) {
+            ProgramValues Values;
+            validate(Values, argumentFor(Month, Day, 0));
+            ASSERT_TRUE(isTrue(Values.ValidFlag));
+            countDays(Values);
+            const int DosIndex = int32Remainder(toInt32Rounded(Values.DayCount) + 1, 7);  // [-6, 6]
+            const int Index = static_cast<int>(Values.WeekdayIndex);
+            EXPECT_TRUE(Index >= 0 && Index <= 6) << argumentFor(Month, Day, 0);
+            if (DosIndex >= 0) {
+                ++Named;
+                EXPECT_EQ(Index, (DosIndex + 6) % 7)
+                    << argumentFor(Month, Day, 0) << " moves back one";
+            }
+            DosWeekdays.push_back(DosIndex);
+        }
+    }
+    EXPECT_EQ(DosWeekdays.size(), 366U);
+    EXPECT_EQ(Named, 54);
+    EXPECT_EQ(DosWeekdays.front(), 0) << "its 1 January 0, a Saturday";
+    EXPECT_EQ(DosWeekdays.back(), 1) << "its 31 December 0, a Sunday";
+    ProgramValues FirstOfYear1;
+    validate(FirstOfYear1, "01/01/0001");
+    countDays(FirstOfYear1);
+    EXPECT_EQ(static_cast<int>(FirstOfYear1.WeekdayIndex), 1) << "1 January 1, a Sunday to both";
 }
 
 TEST(Calendar, EveryImpossibleDayIsRefused) {

@@ -329,6 +329,41 @@ TEST(ExhaustedMemory, IsRunTimeError14) {
     EXPECT_TRUE(Reported);
 }
 
+// For a date no address-space limit gives error 14: below what the C run-time
+// needs to start, the run ends before the program's first step, by SIGSEGV or
+// with the C library's own message and status 127; from the first limit that
+// lets it start (about a mebibyte for the static build), every run answers.
+TEST(AddressSpaceLimit, NeverGivesADateError14) {
+#ifdef KALENDO_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the address sanitizer needs more address space than any limit here";
+#endif
+    const std::string May2 = " \r\n May 2, 1990 is a Wednesday.\r\n";
+    long FirstAnswer = 0;
+    for (long Limit = 256L << 10; Limit <= 4L << 20; Limit += 16L << 10) {
+        RunRequest Request{{"05/02/1990"}, {}};
+        Request.AddressSpaceLimit = Limit;
+        const RunResult Result = runProgram(kalendoPath(), Request);
+        SCOPED_TRACE("a limit of " + std::to_string(Limit >> 10) + " KiB");
+        if (Result.ExitStatus == 0) {
+            EXPECT_EQ(Result.Output, May2);
+            FirstAnswer = FirstAnswer == 0 ? Limit : FirstAnswer;
+            continue;
+        }
+        EXPECT_EQ(FirstAnswer, 0) << "a larger limit than one that answered did not answer";
+        EXPECT_EQ(Result.Output, "");
+        const bool Segfault = Result.Signal == SIGSEGV;
+        const bool LibraryRefused = Result.ExitStatus == 127 && !Result.Errors.empty() &&
+                                    Result.Errors.find("Error 14") == std::string::npos;
+        EXPECT_TRUE(Segfault || LibraryRefused) << "status " << Result.ExitStatus << ", signal "
+                                                << Result.Signal << ": " << Result.Errors;
+    }
+    ASSERT_GT(FirstAnswer, 0) << "no limit up to 4 MiB answered";
+#if KALENDO_STATIC_BUILD
+    EXPECT_LE(FirstAnswer, 1536L << 10) << "the static build needs about a mebibyte";
+    EXPECT_GT(FirstAnswer, 512L << 10) << "the static build needs about a mebibyte";
+#endif
+}
+
 // The argument list is copied once, not two or three times: five mebibytes
 // of arguments fit in an address space of 18 MiB.
 TEST(LargeArguments, AreCopiedOnce) {

@@ -1,15 +1,15 @@
 #!/bin/sh
 # The scripting recipe of the manual page, taken from the page as it stands
-# (the example after "In a script"), run against the program built:
+# (the example after "As a recipe"), run against the program built:
 #   ManPageRecipeTest.sh MANUAL-PAGE PROGRAM
 # With NO87 unset and set, a date prints its sentence and nothing else, and
 # what is not a date says so on standard error.
 set -eu
 page=$1
 program=$2
-recipe=$(sed -n '/^In a script/,/^\.EE/p' "$page" | sed -n '/^\.EX/,/^\.EE/p' | sed '1d;$d' |
+recipe=$(sed -n '/^As a recipe/,/^\.EE/p' "$page" | sed -n '/^\.EX/,/^\.EE/p' | sed '1d;$d' |
     sed -e 's/\\-/-/g' -e "s/\\\\(aq/'/g" -e 's/\\e/\\/g')
-[ -n "$recipe" ] || { echo "no recipe after \"In a script\" in $page"; exit 1; }
+[ -n "$recipe" ] || { echo "no recipe after \"As a recipe\" in $page"; exit 1; }
 kalendo() { "$program" "$@"; }
 
 # run DATE NO87: what the recipe prints, standard output and standard error joined.

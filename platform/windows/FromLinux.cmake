@@ -1,7 +1,8 @@
 # The Windows build beside a Linux one, in windows/, where MinGW-w64 and Wine
 # are installed, for the Linux build's tests: the process rows run against
 # kalendo.exe under Wine (the wine.* group), with the console test of injected
-# input records and a pipe that does not block.
+# input records and a pipe that does not block, and the README's batch files
+# under Wine's cmd.
 include_guard(GLOBAL)
 if(BUILD_TESTING AND KALENDO_HOSTED_TESTS AND KALENDO_WINDOWS_TESTS AND TARGET kalendo_test_support)
     find_program(WINE NAMES wine64 wine PATHS /usr/lib/wine)
@@ -27,6 +28,13 @@ if(BUILD_TESTING AND KALENDO_HOSTED_TESTS AND KALENDO_WINDOWS_TESTS AND TARGET k
                                           ${WINE} wineboot --init)
         set_tests_properties(wine.prefix PROPERTIES FIXTURES_SETUP WinePrefix)
         # The Windows environment keeps one entry of a name, so that row is not run there.
+        # The README's batch files, under Wine's cmd, against kalendo.exe.
+        find_package(Python3 COMPONENTS Interpreter REQUIRED)
+        add_test(NAME wine.DocumentBatchFiles
+                 COMMAND Python3::Interpreter tools/documents.py batches --wine ${WINE}
+                         --prefix ${WinePrefix} --kalendo ${WindowsBuild}/kalendo.exe README.md
+                 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+        set_tests_properties(wine.DocumentBatchFiles PROPERTIES FIXTURES_REQUIRED WinePrefix)
         gtest_discover_tests(kalendo_wine_tests DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES
             TEST_PREFIX "wine." TEST_FILTER -*FirstEntryDecides
             PROPERTIES FIXTURES_REQUIRED WinePrefix

@@ -115,5 +115,15 @@ TEST_F(WasiKeyPrompt, AtATerminalTakesTheWholeLine) {
     EXPECT_EQ(Waiting, 0) << "a part of the line was left";
 }
 
+// A WASI runtime gives the program no signals: Ctrl-C is the runtime's own,
+// and ends the run as it ends the runtime.
+TEST_F(WasiKeyPrompt, ControlCIsTheRuntimes) {
+    start({KALENDO_NODE_PATH, "--no-warnings", KALENDO_WASI_RUNNER, probePath(), "a:36"}, {});
+    readUntil("system");
+    ASSERT_EQ(write(Master, "\x03", 1), 1);
+    const int Status = endOfChild();
+    EXPECT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGINT) << "status " << Status;
+}
+
 }  // namespace
 }  // namespace kalendo::testing
