@@ -1,45 +1,17 @@
 // The operating system beneath the run-time services, on WASI (WebAssembly's
-// system interface, preview 1): the arguments and the environment the runtime
-// hands over, its standard streams, and the end of the process. A WASI runtime
+// system interface, preview 1): its standard streams and the end of the
+// process; the arguments and the environment the runtime hands over are the C
+// library's, as on POSIX (platform/hosted/HostedArguments.cpp). A WASI runtime
 // has no signals, no terminal settings and no code address a program can read.
 
 #include "platform/Platform.hpp"
+#include "platform/hosted/HostedProcess.hpp"
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <unistd.h>
 
-extern "C" {
-extern char** environ;  // NOLINT(readability-identifier-naming,readability-redundant-declaration)
-}
-
 namespace kalendo::platform {
-namespace {
-
-WriteOutcome outcomeOf(int Error) {
-    return WriteOutcome::refused(
-        Error == ENOSPC || Error == EDQUOT || Error == EFBIG ? DiskFullError : DeviceFailureError);
-}
-
-}  // namespace
-
-// The arguments after the program's name, one blank apart, as on POSIX.
-CommandTail commandTail(int ArgumentCount, char** Arguments) {
-    if (ArgumentCount < 2) {
-        return {};
-    }
-    return {{Arguments + 1, static_cast<std::size_t>(ArgumentCount - 1)}};
-}
-
-std::optional<std::string_view> environmentValue(std::string_view Prefix) {
-    for (char** Entry = environ; Entry != nullptr && *Entry != nullptr; ++Entry) {
-        if (std::strncmp(*Entry, Prefix.data(), Prefix.size()) == 0) {
-            return std::string_view(*Entry + Prefix.size());
-        }
-    }
-    return std::nullopt;
-}
 
 // Nothing to take over: a WASI runtime delivers no interrupt keys, signals or
 // traps to the program (README: Departures).
@@ -57,7 +29,7 @@ WriteOutcome writeBytes(StandardStream Stream, std::string_view Bytes) {
         Sent = write(static_cast<int>(Stream), Bytes.data(), Bytes.size());
         if (Sent <= 0) {
             // a stream that takes nothing would be retried forever
-            return outcomeOf(Sent == 0 ? 0 : errno);
+            return refusalOf(Sent == 0 ? 0 : errno);
         }
     }
     return Written;
