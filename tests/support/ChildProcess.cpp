@@ -113,6 +113,23 @@ void placeOutput(OutputTarget Output, int OutputFile) {
     }
 }
 
+// The three words of the environment variable Name, joined by '|'; none when
+// it is not set so.
+std::optional<std::array<std::string, 3>> threeWords(const char* Name) {
+    const char* const Setting = std::getenv(Name);
+    if (Setting == nullptr) {
+        return std::nullopt;
+    }
+    const std::string Text(Setting);
+    const std::size_t First = Text.find('|');
+    const std::size_t Second = Text.find('|', First + 1);
+    if (First == std::string::npos || Second == std::string::npos) {
+        return std::nullopt;
+    }
+    return std::array<std::string, 3>{
+        Text.substr(0, First), Text.substr(First + 1, Second - First - 1), Text.substr(Second + 1)};
+}
+
 // KALENDO_UNDER_WINE names Wine, the Windows build and the Wine prefix, joined
 // by '|': the program under test is then that build's kalendo.exe, started under
 // Wine with its arguments quoted as a Windows parent passes them.
@@ -123,18 +140,9 @@ struct WineRun {
 };
 
 std::optional<WineRun> wineRun() {
-    const char* const Setting = std::getenv("KALENDO_UNDER_WINE");
-    if (Setting == nullptr) {
-        return std::nullopt;
-    }
-    const std::string Text(Setting);
-    const std::size_t First = Text.find('|');
-    const std::size_t Second = Text.find('|', First + 1);
-    if (First == std::string::npos || Second == std::string::npos) {
-        return std::nullopt;
-    }
-    return WineRun{Text.substr(0, First), Text.substr(First + 1, Second - First - 1),
-                   Text.substr(Second + 1)};
+    const auto Words = threeWords("KALENDO_UNDER_WINE");
+    return Words ? std::optional<WineRun>(WineRun{(*Words)[0], (*Words)[1], (*Words)[2]})
+                 : std::nullopt;
 }
 
 // KALENDO_UNDER_NODE names Node, its runner of WASI modules and the WASI
@@ -147,18 +155,9 @@ struct NodeRun {
 };
 
 std::optional<NodeRun> nodeRun() {
-    const char* const Setting = std::getenv("KALENDO_UNDER_NODE");
-    if (Setting == nullptr) {
-        return std::nullopt;
-    }
-    const std::string Text(Setting);
-    const std::size_t First = Text.find('|');
-    const std::size_t Second = Text.find('|', First + 1);
-    if (First == std::string::npos || Second == std::string::npos) {
-        return std::nullopt;
-    }
-    return NodeRun{Text.substr(0, First), Text.substr(First + 1, Second - First - 1),
-                   Text.substr(Second + 1)};
+    const auto Words = threeWords("KALENDO_UNDER_NODE");
+    return Words ? std::optional<NodeRun>(NodeRun{(*Words)[0], (*Words)[1], (*Words)[2]})
+                 : std::nullopt;
 }
 
 // Bytes as hexadecimal digits, which a command line carries unchanged.
