@@ -4,6 +4,7 @@
 # programs, and tested there (tests/): under DOSBox, on the DOS machine model
 # and on FreeDOS under QEMU.
 include_guard(GLOBAL)
+option(KALENDO_MSDOS_IMAGE "Build KALENDO.COM and its FreeDOS package beside this build, with the MS-DOS toolchain, and test them under DOSBox, on the DOS machine model and on FreeDOS" OFF)
 if(KALENDO_MSDOS_IMAGE)
     include(${PROJECT_SOURCE_DIR}/cmake/SubBuild.cmake)
     set(Copied KALENDO.COM KALENDO.COM.map KALENDO.ZIP)

@@ -4,6 +4,7 @@
 # there (tests/): the process rows under Node's own WASI, the page in headless
 # Chromium.
 include_guard(GLOBAL)
+option(KALENDO_WASI_MODULE "Build kalendo.wasm and its web page beside this build, with the WASI toolchain, and test them under Node and in headless Chromium" OFF)
 if(KALENDO_WASI_MODULE)
     find_program(NODE node)
     find_program(WASM_LD wasm-ld)

@@ -4,6 +4,7 @@
 # input records and a pipe that does not block, and the README's batch files
 # under Wine's cmd.
 include_guard(GLOBAL)
+option(KALENDO_WINDOWS_TESTS "Build the Windows programs and run the tests against them under Wine, where MinGW-w64 and Wine are installed" ON)
 if(BUILD_TESTING AND KALENDO_HOSTED_TESTS AND KALENDO_WINDOWS_TESTS AND TARGET kalendo_test_support)
     find_program(WINE NAMES wine64 wine PATHS /usr/lib/wine)
     find_program(MINGW_CXX x86_64-w64-mingw32-g++-posix)
