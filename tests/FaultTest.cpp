@@ -332,14 +332,18 @@ TEST(ExhaustedMemory, IsRunTimeError14) {
 // For a date no address-space limit gives error 14: below what the C run-time
 // needs to start, the run ends before the program's first step, by SIGSEGV or
 // with the C library's own message and status 127; from the first limit that
-// lets it start (about a mebibyte for the static build), every run answers.
+// lets it start (about a mebibyte for the static build, a few for a dynamically
+// linked one), every run answers.
 TEST(AddressSpaceLimit, NeverGivesADateError14) {
 #ifdef KALENDO_ADDRESS_SANITIZER
     GTEST_SKIP() << "the address sanitizer needs more address space than any limit here";
 #endif
     const std::string May2 = " \r\n May 2, 1990 is a Wednesday.\r\n";
     long FirstAnswer = 0;
-    for (long Limit = 256L << 10; Limit <= 4L << 20; Limit += 16L << 10) {
+    // Finely up to 2 MiB, where the static build starts; more coarsely beyond,
+    // where a dynamically linked one does.
+    for (long Limit = 256L << 10; Limit <= 32L << 20;
+         Limit += Limit < 2L << 20 ? 16L << 10 : 256L << 10) {
         RunRequest Request{{"05/02/1990"}, {}};
         Request.AddressSpaceLimit = Limit;
         const RunResult Result = runProgram(kalendoPath(), Request);
@@ -357,7 +361,7 @@ TEST(AddressSpaceLimit, NeverGivesADateError14) {
         EXPECT_TRUE(Segfault || LibraryRefused) << "status " << Result.ExitStatus << ", signal "
                                                 << Result.Signal << ": " << Result.Errors;
     }
-    ASSERT_GT(FirstAnswer, 0) << "no limit up to 4 MiB answered";
+    ASSERT_GT(FirstAnswer, 0) << "no limit up to 32 MiB answered";
 #if KALENDO_STATIC_BUILD
     EXPECT_LE(FirstAnswer, 1536L << 10) << "the static build needs about a mebibyte";
     EXPECT_GT(FirstAnswer, 512L << 10) << "the static build needs about a mebibyte";

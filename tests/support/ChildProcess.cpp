@@ -204,7 +204,9 @@ std::vector<std::string> wineEnvironment() {
                 : std::vector<std::string>{};
 }
 
-RunResult runProgram(const std::string& Path, const RunRequest& Request) {
+namespace {
+
+RunResult runOnce(const std::string& Path, const RunRequest& Request) {
     const int OutputFile = collectingFile();
     const int ErrorFile = collectingFile();
     const auto Wine = Path == kalendoPath() ? wineRun() : std::nullopt;
@@ -265,6 +267,22 @@ RunResult runProgram(const std::string& Path, const RunRequest& Request) {
     return finish(Child,
                   Request.Output == OutputTarget::File ? OutputFile : (close(OutputFile), -1),
                   ErrorFile);
+}
+
+}  // namespace
+
+RunResult runProgram(const std::string& Path, const RunRequest& Request) {
+    // Wine on a loaded machine now and then ends a start with status 1 before the
+    // program has run, saying nothing, which the program itself never does: such
+    // a start is made again, twice at most.
+    const bool UnderWine = Path == kalendoPath() && wineRun().has_value();
+    RunResult Result = runOnce(Path, Request);
+    for (int Again = 0; UnderWine && Again < 2 && Result.ExitStatus == 1 && Result.Output.empty() &&
+                        Result.Errors.empty();
+         ++Again) {
+        Result = runOnce(Path, Request);
+    }
+    return Result;
 }
 
 std::optional<int> endWithin(int Child, int Seconds) {
