@@ -2,8 +2,8 @@
 # WASI runtime runs (Node's, wasmtime's, the web page's), with clang for
 # wasm32-wasi and Debian's own sysroot: wasi-libc, libc++ and libc++abi
 # (libc++-dev-wasm32), and the compiler's built-ins (libclang-rt-dev-wasm32),
-# linked by wasm-ld (lld). No exceptions and no run-time type information: the
-# module is made small.
+# linked by wasm-ld (lld), which clang follows with binaryen's wasm-opt. No
+# exceptions and no run-time type information: the module is made small.
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
 # This build's program runs on WASI: the platform folder platform/wasi.

@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/needs.sh
 needs cmake:cmake ninja:ninja-build ctest:cmake x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix \
-      clang++:clang wasm-ld:lld llvm-ar:llvm
+      clang++:clang wasm-ld:lld llvm-ar:llvm wasm-opt:binaryen
 rm -rf build/no-tests build/first build/first-install build/no-gtest build/no-platform build/only-*
 
 cmake --preset default -B build/no-tests -DBUILD_TESTING=OFF >/dev/null

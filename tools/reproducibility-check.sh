@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/needs.sh
 needs git:git cpack:cmake dpkg-buildpackage:dpkg-dev dh:debhelper x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix \
-      python3:python3 sha256sum:coreutils clang++:clang wasm-ld:lld llvm-ar:llvm
+      python3:python3 sha256sum:coreutils clang++:clang wasm-ld:lld llvm-ar:llvm wasm-opt:binaryen
 [ -d .git ] || { echo "tools/reproducibility-check.sh runs in a clone: it builds once from a clone of it" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

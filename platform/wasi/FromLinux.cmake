@@ -9,6 +9,7 @@ if(KALENDO_WASI_MODULE)
     find_program(NODE node)
     find_program(WASM_LD wasm-ld)
     find_program(LLVM_AR llvm-ar)
+    find_program(WASM_OPT wasm-opt)
     find_program(WASI_CLANG clang++)
     if(WASI_CLANG)
         execute_process(COMMAND ${WASI_CLANG} --target=wasm32-wasi -print-file-name=libc.a
@@ -16,10 +17,10 @@ if(KALENDO_WASI_MODULE)
         execute_process(COMMAND ${WASI_CLANG} --target=wasm32-wasi -print-file-name=libc++.a
                         OUTPUT_VARIABLE WasiLibcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
     endif()
-    if(NOT WASI_CLANG OR NOT WASM_LD OR NOT LLVM_AR OR NOT IS_ABSOLUTE "${WasiLibc}"
+    if(NOT WASI_CLANG OR NOT WASM_LD OR NOT LLVM_AR OR NOT WASM_OPT OR NOT IS_ABSOLUTE "${WasiLibc}"
        OR NOT IS_ABSOLUTE "${WasiLibcxx}")
-        message(FATAL_ERROR "the WASI build needs clang, wasm-ld, llvm-ar and the wasm32-wasi sysroot: "
-                            "apt-get install clang lld llvm wasi-libc libc++-dev-wasm32 libclang-rt-dev-wasm32")
+        message(FATAL_ERROR "the WASI build needs clang, wasm-ld, llvm-ar, wasm-opt and the wasm32-wasi sysroot: "
+                            "apt-get install clang lld llvm wasi-libc libc++-dev-wasm32 libclang-rt-dev-wasm32 binaryen")
     endif()
     include(${PROJECT_SOURCE_DIR}/cmake/SubBuild.cmake)
     set(Module ${CMAKE_BINARY_DIR}/module)
