@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # CMake's conventions, each in a build folder of its own: BUILD_TESTING=OFF
 # builds no test and registers none; an install works after the program alone
-# is built; without GoogleTest the program builds and the test run fails with
-# the one test that says why; a system with no platform folder stops the
+# is built; without GoogleTest the program builds, the test run fails with
+# the one test that says why and no group is named as left out; a system with no platform folder stops the
 # configure step; and a build for one platform makes no other platform's
 # package, nor starts another platform's build (each toolchain's build, with
 # its tests, lists only its own).
@@ -31,6 +31,11 @@ build/no-gtest/kalendo 05/02/1990 | grep -q "is a Wednesday"
 if ctest --test-dir build/no-gtest --no-tests=error >build/no-gtest/ctest.log 2>&1 ||
    ! grep -q GoogleTestMissing build/no-gtest/ctest.log; then
     cat build/no-gtest/ctest.log >&2
+    exit 1
+fi
+# With no test configured, no group was weighed, so none is named as left out.
+if grep . build/no-gtest/left-out.txt >&2; then
+    echo "without GoogleTest left-out.txt names groups" >&2
     exit 1
 fi
 if cmake -S . -B build/no-platform -G Ninja -DCMAKE_SYSTEM_NAME=Haiku >build/no-platform.log 2>&1 ||
