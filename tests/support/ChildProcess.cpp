@@ -58,6 +58,13 @@ RunResult finish(pid_t Child, int OutputFile, int ErrorFile) {
     return Result;
 }
 
+// Puts the file at Path, opened with Flags, on Descriptor.
+void openOnto(const char* Path, int Flags, int Descriptor) {
+    const int Opened = open(Path, Flags);
+    dup2(Opened, Descriptor);
+    close(Opened);
+}
+
 void placeInput(InputSource Input) {
     if (Input == InputSource::Closed) {
         close(STDIN_FILENO);
@@ -72,9 +79,7 @@ void placeInput(InputSource Input) {
         }
         return;
     }
-    const int Null = open("/dev/null", O_RDONLY);
-    dup2(Null, STDIN_FILENO);
-    close(Null);
+    openOnto("/dev/null", O_RDONLY, STDIN_FILENO);
 }
 
 void placeOutput(OutputTarget Output, int OutputFile) {
@@ -82,24 +87,18 @@ void placeOutput(OutputTarget Output, int OutputFile) {
     case OutputTarget::File:
         dup2(OutputFile, STDOUT_FILENO);
         break;
-    case OutputTarget::Full: {
+    case OutputTarget::Full:
         // A device where every write fails for want of space, on Linux; elsewhere
         // the open fails and so does the run, which the Linux-only tests alone ask for.
-        const int Full = open("/dev/full", O_WRONLY);
-        dup2(Full, STDOUT_FILENO);
-        close(Full);
+        openOnto("/dev/full", O_WRONLY, STDOUT_FILENO);
         break;
-    }
     case OutputTarget::Closed:
         close(STDOUT_FILENO);
         break;
-    case OutputTarget::ReadOnly: {
+    case OutputTarget::ReadOnly:
         // Open, but for reading only: every write is refused.
-        const int Null = open("/dev/null", O_RDONLY);
-        dup2(Null, STDOUT_FILENO);
-        close(Null);
+        openOnto("/dev/null", O_RDONLY, STDOUT_FILENO);
         break;
-    }
     case OutputTarget::BrokenPipe: {
         // The reading end is gone before the program writes a byte.
         int Ends[2];
